@@ -1,0 +1,99 @@
+#include "zl_forms.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace zv {
+
+QPoint centredDialogPosition(const QSize &size, const QRect &owner, const QRect &screen,
+                             const QRect &workArea)
+{
+    int left;
+    int top;
+    if (owner.isValid()) {
+        left = owner.left() + (owner.width() - size.width()) / 2;
+        top = owner.top() + (owner.height() - size.height()) / 2;
+    } else {
+        left = screen.left() + (screen.width() - size.width()) / 2;
+        top = screen.top() + (screen.height() - size.height()) / 2;
+    }
+    if (left < 0)
+        left = 0;
+    if (top < 0)
+        top = 0;
+    const int bottom = workArea.top() + workArea.height();
+    const int right = workArea.left() + workArea.width();
+    if (top + size.height() > bottom)
+        top = bottom - size.height();
+    if (left + size.width() > right)
+        left = right - size.width();
+    return {left, top};
+}
+
+QWidget *mainWindowWidget()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<TZevrinForm *>(w))
+            return w;
+    return nullptr;
+}
+
+QRect workAreaOfMainWindow()
+{
+    QScreen *screen = nullptr;
+    if (QWidget *main = mainWindowWidget())
+        screen = main->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void applyZevrinFont(QWidget *widget)
+{
+#ifdef Q_OS_WIN
+    QFont f = widget->font();
+    f.setFamily(QStringLiteral("Segoe UI"));
+    widget->setFont(f);
+#else
+    // The desktop's own UI font is the nearest match on other systems.
+    Q_UNUSED(widget);
+#endif
+}
+
+} // namespace zv
+
+TZevrinForm::TZevrinForm(QWidget *parent)
+    : QMainWindow(parent)
+{
+    zv::applyZevrinFont(this);
+}
+
+TZevrinDialog::TZevrinDialog(QWidget *parent)
+    : QDialog(parent ? parent : zv::mainWindowWidget())
+{
+    zv::applyZevrinFont(this);
+}
+
+void TZevrinDialog::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        adjustSize();
+        QRect owner;
+        if (QWidget *main = zv::mainWindowWidget(); main && main != this)
+            owner = main->frameGeometry();
+        const QRect work = zv::workAreaOfMainWindow();
+        QScreen *screen = QGuiApplication::primaryScreen();
+        move(zv::centredDialogPosition(frameGeometry().size(), owner,
+                                       screen ? screen->geometry() : work, work));
+    }
+    QDialog::showEvent(event);
+}
+
+TZevrinFrame::TZevrinFrame(QWidget *parent)
+    : QWidget(parent)
+{
+    zv::applyZevrinFont(this);
+}
