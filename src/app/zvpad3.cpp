@@ -1,12 +1,76 @@
+// The program body: decides between a new instance and handing the command
+// line to the instance that already runs, then builds the editor.
+
+#include "zl_cmdline.h"
+#include "zl_ini.h"
+#include "zl_instance.h"
+#include "zp_main.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
+
+namespace {
+constexpr int kHandOverTimeoutMs = 5000;
+
+void installGermanTranslations(QApplication &app)
+{
+    const QString path = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *name : {"qtbase_de", "qt_de"}) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(QLatin1String(name), path))
+            QApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+bool singleInstanceWanted()
+{
+    try {
+        const TzvIniFile ini(QStringLiteral("Settings"), QStringLiteral("Userspecific"), true);
+        return ini.ReadBool(QStringLiteral("Options"), QStringLiteral("SingleInstance"), false);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zevrinPad3"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("zevrinPad3"));
-    w.show();
+    QApplication::setApplicationDisplayName(QStringLiteral("zevrinPad3"));
+    QApplication::setOrganizationName(QStringLiteral("zevrin"));
+    installGermanTranslations(app);
+
+    const QStringList args = QApplication::arguments().mid(1);
+    const bool forceNew = std::any_of(args.begin(), args.end(), zv::isNewInstanceSwitch);
+
+    std::unique_ptr<zv::SingleInstance> instance;
+    if (!forceNew && singleInstanceWanted()) {
+        instance = std::make_unique<zv::SingleInstance>(QStringLiteral("zevrinPadOnly3"));
+        if (instance->tryLock()) {
+            instance->listen();
+        } else {
+            const QString line = zv::buildForwardedLine(args, QDir::currentPath());
+            if (instance->forward(line, kHandOverTimeoutMs))
+                return 0;
+            // Nobody answered: this start opens its own window rather than
+            // dropping the files it was given.
+            instance.reset();
+        }
+    }
+
+    TwZevrinPadMain mainWindow;
+    if (instance)
+        QObject::connect(instance.get(), &zv::SingleInstance::commandLineReceived, &mainWindow,
+                         &TwZevrinPadMain::OpenForwardedLine);
+    mainWindow.show();
+    mainWindow.ProcessParameters(args);
     return app.exec();
 }

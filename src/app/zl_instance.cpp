@@ -1,0 +1,139 @@
+#include "zl_instance.h"
+
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace zv {
+
+namespace {
+QString userName()
+{
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USERNAME");
+    if (name.isEmpty())
+        name = QStringLiteral("user");
+    // Only characters that are safe in a file and pipe name.
+    for (QChar &c : name)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            c = QLatin1Char('_');
+    return name;
+}
+
+QString runtimeFolder()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    return dir;
+}
+
+constexpr quint32 kMaxLineBytes = 16 * 1024 * 1024;
+} // namespace
+
+SingleInstance::SingleInstance(const QString &key, QObject *parent)
+    : QObject(parent)
+{
+    const QString base = key + QLatin1Char('-') + userName();
+#ifdef Q_OS_WIN
+    m_serverName = base;
+#else
+    m_serverName = runtimeFolder() + QLatin1Char('/') + base + QLatin1String(".socket");
+#endif
+    m_lockPath = runtimeFolder() + QLatin1Char('/') + base + QLatin1String(".lock");
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+bool SingleInstance::tryLock()
+{
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
+    // A lock never goes stale by age, only when its process is gone.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return true;
+    m_lock.reset();
+    return false;
+}
+
+bool SingleInstance::listen()
+{
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // The lock proves any socket file left here is from a dead process.
+    QLocalServer::removeServer(m_serverName);
+    if (!m_server->listen(m_serverName))
+        return false;
+    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+    return true;
+}
+
+void SingleInstance::acceptConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (socket->bytesAvailable() < qint64(sizeof(quint32)))
+                return;
+            QByteArray head = socket->peek(sizeof(quint32));
+            QDataStream hs(head);
+            quint32 len = 0;
+            hs >> len;
+            if (len > kMaxLineBytes) {
+                socket->abort();
+                return;
+            }
+            if (socket->bytesAvailable() < qint64(sizeof(quint32) + len))
+                return;
+            socket->read(sizeof(quint32));
+            const QString line = QString::fromUtf8(socket->read(len));
+            socket->write("\x06", 1);
+            socket->flush();
+            emit commandLineReceived(line);
+        });
+    }
+}
+
+bool SingleInstance::forward(const QString &line, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    // The first instance may still be starting: try until the deadline.
+    while (true) {
+        socket.connectToServer(m_serverName);
+        if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime()))))
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+        if (deadline.hasExpired())
+            return false;
+    }
+    const QByteArray bytes = line.toUtf8();
+    QByteArray packet;
+    QDataStream ps(&packet, QIODevice::WriteOnly);
+    ps << quint32(bytes.size());
+    packet += bytes;
+    socket.write(packet);
+    if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
+        return false;
+    while (socket.bytesAvailable() < 1) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return false;
+    }
+    return socket.read(1) == QByteArray("\x06", 1);
+}
+
+} // namespace zv
