@@ -9,6 +9,11 @@
 // - A refused write throws EIniFileError("In <file> kann nicht geschrieben werden");
 //   the file on disk is then unchanged.
 // - Lines the reader does not understand are kept as they are.
+// - The parsed file is cached; it is parsed again only when its size or
+//   modification time changed on disk.
+// - A file that cannot be read or parsed (no permission, NUL bytes, an
+//   encoding other than UTF-8, cp1252 or UTF-16 LE with mark) reads as
+//   defaults and is never overwritten: every write to it throws.
 
 #include <QFlags>
 #include <QString>
@@ -16,7 +21,15 @@
 #include <memory>
 #include <stdexcept>
 
-class QWidget;
+// A window's place as the settings file keeps it.
+struct TzvWindowPosition
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+};
 
 class EIniFileError : public std::runtime_error
 {
@@ -35,6 +48,9 @@ public:
     Q_DECLARE_FLAGS(TzvIniFileOptions, Option)
 
     TzvIniFile(const QString &fileName, TzvIniFileOptions options);
+    // Keeps a string literal from choosing the (bool, QString) constructor.
+    TzvIniFile(const char *fileName, TzvIniFileOptions options)
+        : TzvIniFile(QString::fromUtf8(fileName), options) {}
     explicit TzvIniFile(bool userSpecific);
     TzvIniFile(bool userSpecific, const QString &extension);
     // Bootstrap constructor: reads Section/Entry from the file beside the
@@ -61,8 +77,25 @@ public:
     void EraseSection(const QString &section);
     void DeleteKey(const QString &section, const QString &ident);
 
-    void LoadWindowPosition(QWidget *form, const QString &section = QStringLiteral("Window")) const;
-    void SaveWindowPosition(QWidget *form, const QString &section = QStringLiteral("Window"));
+    // Each of the four numbers defaults to the one in `current`; Maximized
+    // defaults to false. The widget helpers are in zl_winpos.h.
+    TzvWindowPosition LoadWindowPosition(const TzvWindowPosition &current,
+                                         const QString &section = QStringLiteral("Window")) const;
+    void SaveWindowPosition(const TzvWindowPosition &position,
+                            const QString &section = QStringLiteral("Window"));
+
+    // Why the file reads as defaults ("" when it was read): for a message
+    // to the user at start.
+    QString LoadError() const;
+
+    // The favourites file beside this settings file.
+    QString FavouritesFileName() const;
+
+    // Runs the start-up take-over of the earlier-generation files
+    // "zvpad.ini" and "zvpad.xml" and opens the long-lived settings file with
+    // the bootstrap constructor (Settings/Userspecific, default true).
+    // Copy failures are ignored.
+    static std::unique_ptr<TzvIniFile> TakeOverOldSettingsFiles();
 
     // Gathers the writes made during its lifetime into one atomic write.
     class Batch
@@ -85,6 +118,9 @@ public:
     static QString userSettingsFolder();
 
 private:
+    void init(const QString &fileName, TzvIniFileOptions options);
+    void flush();
+
     struct Private;
     std::unique_ptr<Private> d;
 };
