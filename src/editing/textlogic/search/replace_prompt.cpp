@@ -1,0 +1,97 @@
+#include "replace_prompt.h"
+
+#include <algorithm>
+
+namespace zv {
+
+ReplaceSession::ReplaceSession(QByteArrayView text, const QString &findText, const QString &replaceText,
+                               const EditorSelection &selection, TSearchOptions options)
+    : m_text(text)
+    , m_pattern(findText, options)
+    , m_replacement(replaceText.toUtf8())
+    , m_scope(SearchScopeFor(text.size(), selection, options))
+    , m_replaceAll(options.testFlag(ssoReplaceAll))
+{
+    m_pending = FindInScope(m_text, m_pattern, m_scope);
+    m_foundAny = m_pending.has_value();
+    if (m_pending && !options.testFlag(ssoPrompt))
+        answer(m_replaceAll ? ReplaceYesToAll : ReplaceYes);
+}
+
+std::optional<SearchMatch> ReplaceSession::pendingMatchInResult() const
+{
+    if (!m_pending)
+        return std::nullopt;
+    // Backwards, the accepted replacements all lie behind the pending match.
+    if (m_scope.backwards)
+        return m_pending;
+    return SearchMatch{m_pending->start + m_delta, m_pending->end + m_delta};
+}
+
+void ReplaceSession::answer(int modalResult)
+{
+    if (!m_pending)
+        return;
+    const SearchMatch current = *m_pending;
+    switch (modalResult) {
+    case ReplaceYes:
+        accept(current);
+        advance(current);
+        break;
+    case ReplaceNo:
+        m_caretAfter = m_scope.backwards ? current.start : current.end + m_delta;
+        advance(current);
+        break;
+    case ReplaceYesToAll:
+        accept(current);
+        m_replaceAll = true;
+        advance(current);
+        acceptRemaining();
+        break;
+    default:
+        m_pending.reset();
+        break;
+    }
+}
+
+void ReplaceSession::accept(const SearchMatch &match)
+{
+    m_accepted.append(match);
+    m_caretAfter = m_scope.backwards ? match.start : match.start + m_delta + m_replacement.size();
+    m_delta += m_replacement.size() - (match.end - match.start);
+}
+
+void ReplaceSession::advance(const SearchMatch &handled)
+{
+    if (!m_replaceAll) {
+        m_pending.reset();
+        return;
+    }
+    SearchScope next = m_scope;
+    next.from = m_scope.backwards ? handled.start : handled.end;
+    m_pending = FindInScope(m_text, m_pattern, next);
+}
+
+void ReplaceSession::acceptRemaining()
+{
+    while (m_pending) {
+        const SearchMatch current = *m_pending;
+        accept(current);
+        advance(current);
+    }
+}
+
+ReplaceEdit ReplaceSession::edit() const
+{
+    QList<SearchMatch> ordered = m_accepted;
+    if (m_scope.backwards)
+        std::reverse(ordered.begin(), ordered.end());
+    return BuildReplaceEdit(m_text, ordered, m_replacement, m_scope.backwards);
+}
+
+EditorSelection ReplaceSession::selectionAfter(const EditorSelection &initial) const
+{
+    return m_caretAfter ? EditorSelection::caretAt(*m_caretAfter) : initial;
+}
+
+} // namespace zv

@@ -1,0 +1,69 @@
+#include "search_result_model.h"
+
+namespace zv {
+
+SearchResultModel::SearchResultModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+int SearchResultModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(qMin<qsizetype>(m_results.size(), std::numeric_limits<int>::max()));
+}
+
+int SearchResultModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SearchResultModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return QVariant();
+    if (role == Qt::DisplayRole) {
+        if (index.column() == ColumnLine)
+            return m_results.at(index.row()).line + 1;
+        return displayText(m_results.lineText(index.row()));
+    }
+    if (role == Qt::TextAlignmentRole && index.column() == ColumnLine)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    return QVariant();
+}
+
+QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    if (section == ColumnLine)
+        return QStringLiteral("Zeile");
+    if (section == ColumnText)
+        return QStringLiteral("Inhalt");
+    return QVariant();
+}
+
+void SearchResultModel::setResults(SearchResultList results)
+{
+    beginResetModel();
+    m_results = std::move(results);
+    endResetModel();
+}
+
+void SearchResultModel::clear()
+{
+    setResults(SearchResultList());
+}
+
+QString SearchResultModel::displayText(const QString &lineText)
+{
+    QString out = lineText;
+    for (QChar &ch : out) {
+        if (ch.unicode() < 32)
+            ch = QChar(0x00B7);
+    }
+    return out;
+}
+
+} // namespace zv
