@@ -1,6 +1,7 @@
 #include "zl_ini.h"
 
 #include "codepage.h"
+#include "file_stamp.h"
 #include "paths.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QtEndian>
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 
 namespace {
@@ -31,31 +31,6 @@ struct IniLine
     QString name;  // section or key name, blanks trimmed
     QString value; // Key only: everything after the first "=", blanks trimmed
 };
-
-// What identifies one state of the file on disk.
-struct FileStamp
-{
-    bool exists = false;
-    std::uintmax_t size = 0;
-    std::int64_t mtime = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-
-FileStamp stampOf(const QString &path)
-{
-    namespace fs = std::filesystem;
-    const fs::path p(QFile::encodeName(path).toStdString());
-    std::error_code ec;
-    FileStamp stamp;
-    const auto status = fs::status(p, ec);
-    if (ec || !fs::exists(status))
-        return stamp;
-    stamp.exists = true;
-    stamp.size = fs::is_regular_file(status) ? fs::file_size(p, ec) : 0;
-    const auto time = fs::last_write_time(p, ec);
-    stamp.mtime = ec ? 0 : std::int64_t(time.time_since_epoch().count());
-    return stamp;
-}
 
 IniLine classify(const QString &text)
 {
@@ -131,7 +106,7 @@ struct TzvIniFile::Private
 
     // The parsed file; valid while `stamp` matches the disk or a batch is open.
     mutable bool loaded = false;
-    mutable FileStamp stamp;
+    mutable zv::FileStamp stamp;
     mutable QList<IniLine> lines;
     mutable IniEncoding encoding = IniEncoding::Utf8;
     mutable bool crlf = false;
@@ -162,7 +137,7 @@ void TzvIniFile::Private::ensureFresh() const
 {
     if (batchDepth > 0 && loaded)
         return;
-    const FileStamp now = stampOf(fileName);
+    const zv::FileStamp now = zv::fileStamp(fileName);
     if (loaded && now == stamp)
         return;
     lines.clear();
@@ -597,7 +572,7 @@ void TzvIniFile::flush()
         d->loaded = false;
         throw EIniFileError(writeError(d->fileName));
     }
-    d->stamp = stampOf(d->fileName);
+    d->stamp = zv::fileStamp(d->fileName);
 }
 
 TzvIniFile::Batch::Batch(TzvIniFile &ini)
