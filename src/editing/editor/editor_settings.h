@@ -1,0 +1,29 @@
+#pragma once
+// The display settings of section Editor that every editor control takes.
+// Colours are colour numbers (system colours follow the palette, clNone is
+// 536870911). Without a settings file every value is its default.
+
+#include <QString>
+
+class TzvIniFile;
+
+struct EditorSettings
+{
+    qint32 background = qint32(0xFF000005);   // clWindow
+    qint32 foreground = qint32(0xFF000008);   // clWindowText
+    QString oemFont = QStringLiteral("Lucida Console");
+    int oemFontSize = 10;
+    QString ansiFont = QStringLiteral("Courier New");
+    int ansiFontSize = 10;
+    int tabWidth = 2;
+    bool wordWrap = false;
+    bool gutter = true;
+    qint32 gutterColor = qint32(0xFF00000F);  // clBtnFace
+    bool showLineNumbers = true;
+    bool showLineNumbersMod5 = false;
+    int rightEdge = 80;
+    qint32 rightEdgeColor = 12632256;         // silver
+    qint32 activeLine = 0x1FFFFFFF;           // clNone: no highlight
+};
+
+EditorSettings readEditorSettings(const TzvIniFile *ini);

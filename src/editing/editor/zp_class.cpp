@@ -1,0 +1,548 @@
+#include "zp_class.h"
+
+#include "delphi_color.h"
+#include "gutter_text.h"
+#include "highlighter.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexer.h>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontDatabase>
+#include <QKeySequence>
+
+namespace {
+constexpr int kNumberMargin = 0;
+constexpr int kBookmarkMargin = 1;
+constexpr int kBookmarkMarkerMask = (1 << TZevrinSynEdit::kBookmarkCount) - 1;
+constexpr int kGutterDigits = 4;
+
+// QScintilla's accessibility object counts characters from the start of the
+// document on every UI update; a plain widget interface keeps big files fast.
+QAccessibleInterface *plainEditorAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TZevrinSynEdit") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+QColor colorOf(qint32 number, const QColor &fallback)
+{
+    const QColor color = zv::DelphiColor(number).toQColor();
+    return color.isValid() ? color : fallback;
+}
+
+// The settings name Windows fonts; when one is not installed, the nearest
+// installed monospace font stands in.
+QFont resolvedFont(const QString &family, int pointSize)
+{
+    QFont font;
+    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+        font.setFamily(family);
+    else if (QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono")))
+        font.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    else
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(pointSize > 0 ? pointSize : 10);
+    return font;
+}
+
+// Shortcuts of the program's own commands that Scintilla's key map would
+// otherwise take first.
+const QList<QKeySequence> &programShortcuts()
+{
+    static const QList<QKeySequence> keys = [] {
+        QList<QKeySequence> list;
+        for (const char *k :
+             {"Ctrl+Shift+U", "Ctrl+Shift+R", "Ctrl+Return", "Ctrl+Enter", "Ctrl+Tab",
+              "Ctrl+Shift+Tab", "Ctrl+Shift+P", "Ctrl+W", "Ctrl+T", "Ctrl+Shift+X", "Ctrl+Shift+V",
+              "Ctrl+Shift+S", "Ctrl+Shift+M", "Ctrl+Shift+K", "Ctrl+Shift+I", "Ctrl+Shift+G",
+              "Ctrl+Shift+F", "Ctrl+Shift+D", "Ctrl+S", "Ctrl+R", "Ctrl+O", "Ctrl+N", "Ctrl+M",
+              "Ctrl+G", "Ctrl+F", "Ctrl+D", "Ctrl+Alt+O", "Ctrl+Alt+N", "Ctrl+F3", "Ctrl+F4",
+              "Ctrl+Shift+F3", "Shift+F3", "Shift+F6", "Shift+F7", "Shift+F8"})
+            list.append(QKeySequence(QString::fromLatin1(k)));
+        for (int digit = 0; digit <= 9; ++digit) {
+            list.append(QKeySequence(QStringLiteral("Ctrl+%1").arg(digit)));
+            list.append(QKeySequence(QStringLiteral("Ctrl+Shift+%1").arg(digit)));
+        }
+        return list;
+    }();
+    return keys;
+}
+} // namespace
+
+TZevrinSynEdit::TZevrinSynEdit(QWidget *parent, const TzvIniFile *ini) : QsciScintilla(parent)
+{
+    QAccessible::installFactory(plainEditorAccessible);
+    // Every change would otherwise make QScintilla count characters from the
+    // start of the document.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER);
+    m_bookmarkHandles.fill(-1);
+    m_bookmarkColumns.fill(0);
+    applyConstructionDefaults();
+    removeStolenKeys();
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TZevrinSynEdit::onUpdateUi);
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &TZevrinSynEdit::onCharAdded);
+    UpdateSettings(ini);
+}
+
+TZevrinSynEdit::~TZevrinSynEdit()
+{
+    setLexer(nullptr);
+}
+
+void TZevrinSynEdit::applyConstructionDefaults()
+{
+    setUtf8(true);
+    setAutoIndent(true);
+    setIndentationsUseTabs(false);
+    setTabIndents(false);
+    setBackspaceUnindents(false);
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS,
+                  SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION);
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    setBraceMatching(NoBraceMatch);
+    setMatchedBraceForegroundColor(Qt::red);
+    setMarginType(kBookmarkMargin, SymbolMargin);
+    setMarginMarkerMask(kBookmarkMargin, kBookmarkMarkerMask);
+    setMarginMarkerMask(kNumberMargin, 0);
+    for (int i = 0; i < kBookmarkCount; ++i)
+        markerDefine(char('0' + i), i);
+}
+
+void TZevrinSynEdit::removeStolenKeys()
+{
+    QsciCommandSet *commands = standardCommands();
+    for (const QKeySequence &sequence : programShortcuts()) {
+        const int key = sequence[0].toCombined();
+        while (QsciCommand *command = commands->boundTo(key)) {
+            if (command->key() == key)
+                command->setKey(0);
+            if (command->alternateKey() == key)
+                command->setAlternateKey(0);
+        }
+    }
+}
+
+void TZevrinSynEdit::UpdateSettings(const TzvIniFile *ini)
+{
+    const EditorSettings s = readEditorSettings(ini);
+    applySettings(s);
+    setGutterMod5(s.showLineNumbersMod5);
+}
+
+void TZevrinSynEdit::applySettings(const EditorSettings &s)
+{
+    m_settings = s;
+    const QColor back = colorOf(s.background, palette().color(QPalette::Base));
+    const QColor fore = colorOf(s.foreground, palette().color(QPalette::Text));
+    setPaper(back);
+    setColor(fore);
+    setMatchedBraceBackgroundColor(back);
+    m_font = m_oem ? resolvedFont(s.oemFont, s.oemFontSize) : resolvedFont(s.ansiFont, s.ansiFontSize);
+    setFont(m_font);
+    setMarginsFont(m_font);
+    setTabWidth(s.tabWidth > 0 ? s.tabWidth : 2);
+    setWrapMode(s.wordWrap ? WrapWord : WrapNone);
+    setMarginsBackgroundColor(colorOf(s.gutterColor, palette().color(QPalette::Button)));
+    setMarginsForegroundColor(palette().color(QPalette::ButtonText));
+    updateGutter();
+    setEdgeMode(s.rightEdge > 0 ? EdgeLine : EdgeNone);
+    setEdgeColumn(s.rightEdge);
+    setEdgeColor(colorOf(s.rightEdgeColor, QColor(192, 192, 192)));
+    const QColor activeLine = zv::DelphiColor(s.activeLine).toQColor();
+    setCaretLineVisible(activeLine.isValid());
+    if (activeLine.isValid())
+        setCaretLineBackgroundColor(activeLine);
+    applyHighlighterStyles();
+}
+
+void TZevrinSynEdit::setGutterMod5(bool on)
+{
+    m_gutterMod5 = on;
+    updateGutter();
+}
+
+void TZevrinSynEdit::setOemMode(bool on)
+{
+    if (m_oem == on)
+        return;
+    m_oem = on;
+    applySettings(m_settings);
+}
+
+void TZevrinSynEdit::setEditorFont(const QFont &font)
+{
+    m_font = font;
+    setFont(m_font);
+    setMarginsFont(m_font);
+    updateGutter();
+    applyHighlighterStyles();
+}
+
+int TZevrinSynEdit::gutterWidth() const
+{
+    return int(SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER,
+                             QByteArray(kGutterDigits + 1, '9').constData()));
+}
+
+void TZevrinSynEdit::updateGutter()
+{
+    const bool numbers = m_settings.gutter && m_settings.showLineNumbers;
+    setMarginType(kNumberMargin, m_gutterMod5 ? TextMarginRightJustified : NumberMargin);
+    setMarginWidth(kNumberMargin, numbers ? gutterWidth() : 0);
+    setMarginWidth(kBookmarkMargin, m_settings.gutter ? 16 : 0);
+    m_filledGutter = {-1, -1};
+    if (!m_gutterMod5)
+        SendScintilla(SCI_MARGINTEXTCLEARALL);
+    fillGutterTexts();
+}
+
+void TZevrinSynEdit::fillGutterTexts()
+{
+    if (!m_gutterMod5 || !m_settings.gutter || !m_settings.showLineNumbers)
+        return;
+    // Only the lines on screen get their text; edits shift stored texts, so
+    // they are checked again on every update.
+    const QPair<int, int> range = visibleLineRange();
+    for (int line = range.first; line <= range.second; ++line) {
+        const QByteArray text = GutterText(line + 1, true).toUtf8();
+        const long length = SendScintilla(SCI_MARGINGETTEXT, line, (void *)nullptr);
+        QByteArray current(int(length), '\0');
+        if (length > 0)
+            SendScintilla(SCI_MARGINGETTEXT, line, current.data());
+        if (current != text) {
+            SendScintilla(SCI_MARGINSETTEXT, line, text.constData());
+            SendScintilla(SCI_MARGINSETSTYLE, line, STYLE_LINENUMBER);
+        }
+    }
+    m_filledGutter = range;
+}
+
+void TZevrinSynEdit::setHighlighter(THighlighter *highlighter)
+{
+    if (highlighter == m_highlighter)
+        return;
+    if (m_highlighter)
+        disconnect(m_highlighter, nullptr, this, nullptr);
+    m_highlighter = highlighter;
+    QsciLexer *old = m_ownLexer;
+    m_ownLexer = highlighter ? highlighter->createLexer(this) : nullptr;
+    setLexer(m_ownLexer);
+    delete old;
+    if (m_highlighter) {
+        connect(m_highlighter, &THighlighter::attributesChanged, this,
+                &TZevrinSynEdit::applyHighlighterStyles);
+        connect(m_highlighter, &QObject::destroyed, this, [this] { setHighlighter(nullptr); });
+    }
+    applySettings(m_settings);
+    emit OnChangeHighlighter(this);
+}
+
+void TZevrinSynEdit::applyHighlighterStyles()
+{
+    const QColor back = colorOf(m_settings.background, palette().color(QPalette::Base));
+    const QColor fore = colorOf(m_settings.foreground, palette().color(QPalette::Text));
+    if (m_highlighter && m_ownLexer)
+        m_highlighter->applyTo(m_ownLexer, m_font, fore, back);
+    updateBracketMarking();
+}
+
+void TZevrinSynEdit::applyIdleStyling()
+{
+    const bool big = byteLength() > kIdleStylingBytes;
+    SendScintilla(SCI_SETIDLESTYLING, big ? SC_IDLESTYLING_ALL : SC_IDLESTYLING_NONE);
+}
+
+void TZevrinSynEdit::setTextBytes(const QByteArray &utf8)
+{
+    const bool wasReadOnly = isReadOnly();
+    setReadOnly(false);
+    SendScintilla(SCI_CLEARALL);
+    if (!utf8.isEmpty())
+        SendScintilla(SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.constData());
+    setReadOnly(wasReadOnly);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0);
+    applyIdleStyling();
+    m_filledGutter = {-1, -1};
+    fillGutterTexts();
+}
+
+QByteArray TZevrinSynEdit::textBytes() const
+{
+    const qint64 length = byteLength();
+    const char *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return data ? QByteArray(data, length) : QByteArray();
+}
+
+qint64 TZevrinSynEdit::byteLength() const
+{
+    return qint64(SendScintilla(SCI_GETLENGTH));
+}
+
+QByteArray TZevrinSynEdit::lineBytes(int line) const
+{
+    if (line < 0 || line >= lineCount())
+        return {};
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const char *data = reinterpret_cast<const char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    return data ? QByteArray(data, end - start) : QByteArray();
+}
+
+int TZevrinSynEdit::lineCount() const
+{
+    return int(SendScintilla(SCI_GETLINECOUNT));
+}
+
+qint64 TZevrinSynEdit::caretPosition() const
+{
+    return qint64(SendScintilla(SCI_GETCURRENTPOS));
+}
+
+int TZevrinSynEdit::columnOf(qint64 position) const
+{
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, (unsigned long)position);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    return int(SendScintilla(SCI_COUNTCHARACTERS, start, position));
+}
+
+int TZevrinSynEdit::caretLine() const
+{
+    return int(SendScintilla(SCI_LINEFROMPOSITION, (unsigned long)caretPosition()));
+}
+
+int TZevrinSynEdit::caretColumn() const
+{
+    const long main = SendScintilla(SCI_GETMAINSELECTION);
+    return columnOf(caretPosition()) + int(SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, main));
+}
+
+qint64 TZevrinSynEdit::positionOf(int line, int column) const
+{
+    line = qBound(0, line, lineCount() - 1);
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    const long characters = SendScintilla(SCI_COUNTCHARACTERS, start, end);
+    if (column <= 0)
+        return start;
+    if (column >= characters)
+        return end;
+    return SendScintilla(SCI_POSITIONRELATIVE, start, column);
+}
+
+void TZevrinSynEdit::setCaret(int line, int column)
+{
+    const qint64 position = positionOf(line, column);
+    SendScintilla(SCI_GOTOPOS, (unsigned long)position);
+    // Columns past the line end are allowed: the caret stands in virtual space.
+    const int beyond = column - columnOf(position);
+    if (beyond > 0) {
+        SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, beyond);
+        SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, beyond);
+    }
+    updateBracketMarking();
+}
+
+bool TZevrinSynEdit::hasSelectedText() const
+{
+    return SendScintilla(SCI_GETSELECTIONEMPTY) == 0;
+}
+
+QByteArray TZevrinSynEdit::selectedBytes() const
+{
+    if (SendScintilla(SCI_GETSELECTIONS) == 1 && !columnSelection()) {
+        const long start = SendScintilla(SCI_GETSELECTIONSTART);
+        const long end = SendScintilla(SCI_GETSELECTIONEND);
+        const char *data = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+        return data ? QByteArray(data, end - start) : QByteArray();
+    }
+    // Several ranges come joined by Scintilla, as text up to the first NUL.
+    const long length = SendScintilla(SCI_GETSELTEXT, 0, (void *)nullptr);
+    QByteArray bytes(int(length) + 1, '\0');
+    SendScintilla(SCI_GETSELTEXT, 0UL, bytes.data());
+    bytes.truncate(int(qstrnlen(bytes.constData(), bytes.size())));
+    return bytes;
+}
+
+void TZevrinSynEdit::replaceSelectionBytes(const QByteArray &utf8)
+{
+    // The target takes a length, so NUL bytes are kept.
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    const long start = SendScintilla(SCI_GETTARGETSTART);
+    SendScintilla(SCI_REPLACETARGET, (unsigned long)utf8.size(), utf8.constData());
+    SendScintilla(SCI_GOTOPOS, (unsigned long)(start + utf8.size()));
+}
+
+void TZevrinSynEdit::selectRange(int fromLine, int fromColumn, int toLine, int toColumn)
+{
+    SendScintilla(SCI_SETSEL, positionOf(fromLine, fromColumn), positionOf(toLine, toColumn));
+}
+
+bool TZevrinSynEdit::columnSelection() const
+{
+    return SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE;
+}
+
+void TZevrinSynEdit::setColumnSelection(bool on)
+{
+    SendScintilla(SCI_SETSELECTIONMODE, on ? SC_SEL_RECTANGLE : SC_SEL_STREAM);
+}
+
+void TZevrinSynEdit::setSavePoint()
+{
+    SendScintilla(SCI_SETSAVEPOINT);
+}
+
+void TZevrinSynEdit::SetBookMark(int number, int line, int column)
+{
+    if (number < 0 || number >= kBookmarkCount || line < 0 || line >= lineCount())
+        return;
+    ClearBookMark(number);
+    m_bookmarkHandles[number] = int(SendScintilla(SCI_MARKERADD, line, number));
+    m_bookmarkColumns[number] = qMax(0, column);
+}
+
+bool TZevrinSynEdit::GetBookMark(int number, int *line, int *column) const
+{
+    if (number < 0 || number >= kBookmarkCount || m_bookmarkHandles[number] < 0)
+        return false;
+    const long at = SendScintilla(SCI_MARKERLINEFROMHANDLE, m_bookmarkHandles[number]);
+    if (at < 0)
+        return false;
+    if (line)
+        *line = int(at);
+    if (column)
+        *column = m_bookmarkColumns[number];
+    return true;
+}
+
+void TZevrinSynEdit::ClearBookMark(int number)
+{
+    if (number < 0 || number >= kBookmarkCount || m_bookmarkHandles[number] < 0)
+        return;
+    SendScintilla(SCI_MARKERDELETEHANDLE, m_bookmarkHandles[number]);
+    m_bookmarkHandles[number] = -1;
+    m_bookmarkColumns[number] = 0;
+}
+
+void TZevrinSynEdit::GotoBookMark(int number)
+{
+    int line = 0;
+    int column = 0;
+    if (GetBookMark(number, &line, &column)) {
+        setCaret(line, column);
+        ensureLineVisible(line);
+    }
+}
+
+QPair<int, int> TZevrinSynEdit::visibleLineRange() const
+{
+    const long firstVisible = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = qMax(1L, long(SendScintilla(SCI_LINESONSCREEN)));
+    const int first = int(SendScintilla(SCI_DOCLINEFROMVISIBLE, firstVisible));
+    const int last = int(SendScintilla(SCI_DOCLINEFROMVISIBLE, firstVisible + onScreen));
+    return {first, qMin(last, lineCount() - 1)};
+}
+
+void TZevrinSynEdit::updateBracketMarking()
+{
+    QPair<qint64, qint64> marked{-1, -1};
+    const qint64 position = caretPosition();
+    const long main = SendScintilla(SCI_GETMAINSELECTION);
+    const bool inVirtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, main) > 0;
+    const char ch = position < byteLength() ? char(SendScintilla(SCI_GETCHARAT, (unsigned long)position)) : '\0';
+    if (m_highlighter && m_ownLexer && !inVirtualSpace && ch && QByteArrayView("{}[]()").contains(ch)) {
+        // The style at the caret may not exist yet; style up to it unless that
+        // would mean lexing a large part of the document synchronously.
+        const qint64 endStyled = qint64(SendScintilla(SCI_GETENDSTYLED));
+        if (endStyled <= position && position - endStyled < kIdleStylingBytes)
+            SendScintilla(SCI_COLOURISE, endStyled, position + 1);
+        if (qint64(SendScintilla(SCI_GETENDSTYLED)) > position) {
+            const int style = int(SendScintilla(SCI_GETSTYLEAT, (unsigned long)position));
+            if (m_highlighter->attributeOfStyle(style) == QLatin1String("Symbol")) {
+                marked.first = position;
+                marked.second = qint64(SendScintilla(SCI_BRACEMATCH, (unsigned long)position, 0L));
+            }
+        }
+    }
+    if (marked != m_markedBrackets) {
+        m_markedBrackets = marked;
+        SendScintilla(SCI_BRACEHIGHLIGHT, marked.first, marked.second);
+    }
+}
+
+void TZevrinSynEdit::trimLineBeforeCaret()
+{
+    const int line = caretLine() - 1;
+    if (line < 0)
+        return;
+    const QByteArray bytes = lineBytes(line);
+    int keep = int(bytes.size());
+    while (keep > 0 && (bytes[keep - 1] == ' ' || bytes[keep - 1] == '\t'))
+        --keep;
+    if (keep == bytes.size())
+        return;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    SendScintilla(SCI_DELETERANGE, start + keep, long(bytes.size() - keep));
+}
+
+void TZevrinSynEdit::onCharAdded(int ch)
+{
+    if (ch == '\n' || ch == '\r')
+        trimLineBeforeCaret();
+}
+
+void TZevrinSynEdit::onUpdateUi(int)
+{
+    updateBracketMarking();
+    fillGutterTexts();
+}
+
+void ApplyEditorSettings(QsciScintilla *editor, const EditorSettings &s, bool oem)
+{
+    if (!editor)
+        return;
+    if (auto *own = qobject_cast<TZevrinSynEdit *>(editor)) {
+        own->applySettings(s);
+        return;
+    }
+    const QColor back = colorOf(s.background, editor->palette().color(QPalette::Base));
+    const QColor fore = colorOf(s.foreground, editor->palette().color(QPalette::Text));
+    editor->setPaper(back);
+    editor->setColor(fore);
+    const QFont font = oem ? resolvedFont(s.oemFont, s.oemFontSize) : resolvedFont(s.ansiFont, s.ansiFontSize);
+    editor->setFont(font);
+    editor->setMarginsFont(font);
+    if (QsciLexer *lexer = editor->lexer()) {
+        lexer->setDefaultPaper(back);
+        lexer->setPaper(back, -1);
+        for (int style = 0; style < 128; ++style) {
+            QFont styleFont = font;
+            const QFont current = lexer->font(style);
+            styleFont.setBold(current.bold());
+            styleFont.setItalic(current.italic());
+            lexer->setFont(styleFont, style);
+        }
+    }
+    editor->setTabWidth(s.tabWidth > 0 ? s.tabWidth : 2);
+    editor->setWrapMode(s.wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    editor->setMarginWidth(1, s.gutter ? 16 : 0);
+    editor->setMarginsBackgroundColor(colorOf(s.gutterColor, editor->palette().color(QPalette::Button)));
+    editor->setMarginLineNumbers(0, s.showLineNumbers);
+    editor->setMarginWidth(0, s.gutter && s.showLineNumbers ? QStringLiteral("99999") : QString());
+    editor->setEdgeMode(s.rightEdge > 0 ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);
+    editor->setEdgeColumn(s.rightEdge);
+    editor->setEdgeColor(colorOf(s.rightEdgeColor, QColor(192, 192, 192)));
+    const QColor activeLine = zv::DelphiColor(s.activeLine).toQColor();
+    editor->setCaretLineVisible(activeLine.isValid());
+    if (activeLine.isValid())
+        editor->setCaretLineBackgroundColor(activeLine);
+}

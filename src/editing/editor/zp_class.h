@@ -1,0 +1,124 @@
+#pragma once
+// The editor control of text tabs and of both compare panes, on QScintilla.
+// It is the one place that speaks Scintilla's messages; other code uses the
+// small API below.
+//
+// Invariants:
+// - Text goes in and out as UTF-8 bytes, NUL bytes included.
+// - Lines are 0-based; columns count characters (not bytes) from 0.
+// - Big documents stay responsive: Scintilla does not count characters on
+//   every change (the modification event mask is narrowed, so textChanged()
+//   does not fire: use modificationChanged() and cursorPositionChanged()),
+//   accessibility does not count them on every update, and documents above
+//   kIdleStylingBytes are styled in idle time instead of before painting.
+// - Ten bookmarks 0..9, each a marker with its own column; moving text moves
+//   the marker's line.
+
+#include "editor_settings.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QPair>
+#include <array>
+
+class THighlighter;
+class TzvIniFile;
+
+class TZevrinSynEdit : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    static constexpr int kBookmarkCount = 10;
+    static constexpr qint64 kIdleStylingBytes = 1 << 20;
+
+    explicit TZevrinSynEdit(QWidget *parent = nullptr, const TzvIniFile *ini = nullptr);
+    ~TZevrinSynEdit() override;
+
+    // Settings of section Editor; then GutterMod5 from ShowLineNumbersMod5.
+    void UpdateSettings(const TzvIniFile *ini);
+    void applySettings(const EditorSettings &settings);
+    const EditorSettings &settings() const { return m_settings; }
+
+    bool GutterMod5() const { return m_gutterMod5; }
+    void setGutterMod5(bool on);
+
+    // OEM mode shows the text in the OEM font of the settings.
+    bool oemMode() const { return m_oem; }
+    void setOemMode(bool on);
+    QFont editorFont() const { return m_font; }
+    void setEditorFont(const QFont &font);
+
+    THighlighter *Highlighter() const { return m_highlighter; }
+    // Same highlighter again: nothing happens, no signal.
+    void setHighlighter(THighlighter *highlighter);
+
+    // Text (UTF-8 bytes, NUL-safe). setTextBytes empties the undo history
+    // and marks the text unmodified.
+    void setTextBytes(const QByteArray &utf8);
+    QByteArray textBytes() const;
+    qint64 byteLength() const;
+    QByteArray lineBytes(int line) const;
+    int lineCount() const;
+
+    // Caret and selection.
+    int caretLine() const;
+    int caretColumn() const;
+    void setCaret(int line, int column);
+    qint64 caretPosition() const;
+    bool hasSelectedText() const;
+    QByteArray selectedBytes() const;
+    void replaceSelectionBytes(const QByteArray &utf8);
+    void selectRange(int fromLine, int fromColumn, int toLine, int toColumn);
+    bool columnSelection() const;
+    void setColumnSelection(bool on);
+
+    // Save point: modified() is false right after.
+    void setSavePoint();
+
+    // Bookmarks 0..9 with line and column; out-of-range numbers do nothing.
+    void SetBookMark(int number, int line, int column);
+    bool GetBookMark(int number, int *line, int *column) const;
+    void ClearBookMark(int number);
+    void GotoBookMark(int number);
+
+    // The first and last document lines on screen.
+    QPair<int, int> visibleLineRange() const;
+
+    // The positions of the marked brackets, -1 when none is marked.
+    QPair<qint64, qint64> markedBrackets() const { return m_markedBrackets; }
+
+signals:
+    void OnChangeHighlighter(TZevrinSynEdit *sender);
+
+private:
+    void applyConstructionDefaults();
+    void removeStolenKeys();
+    void applyHighlighterStyles();
+    void applyIdleStyling();
+    void updateGutter();
+    void fillGutterTexts();
+    int gutterWidth() const;
+    void updateBracketMarking();
+    void trimLineBeforeCaret();
+    qint64 positionOf(int line, int column) const;
+    int columnOf(qint64 position) const;
+    void onUpdateUi(int updated);
+    void onCharAdded(int ch);
+
+    EditorSettings m_settings;
+    bool m_gutterMod5 = false;
+    bool m_oem = false;
+    QFont m_font;
+    THighlighter *m_highlighter = nullptr;
+    QsciLexer *m_ownLexer = nullptr;
+    QPair<qint64, qint64> m_markedBrackets{-1, -1};
+    QPair<int, int> m_filledGutter{-1, -1};
+    std::array<int, kBookmarkCount> m_bookmarkHandles;
+    std::array<int, kBookmarkCount> m_bookmarkColumns;
+};
+
+// Applies the display settings to any editor control, in this order:
+// background, font colour, font of the current mode, tab width, word wrap,
+// gutter, gutter colour, line numbers, right edge and its colour, active line.
+void ApplyEditorSettings(QsciScintilla *editor, const EditorSettings &settings, bool oem = false);
