@@ -24,4 +24,6 @@ function(zv_add_test name)
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${_home};XDG_CONFIG_HOME=${_home}/.config;XDG_DATA_HOME=${_home}/.local/share;XDG_RUNTIME_DIR=${_home}/run;LC_ALL=C.UTF-8")
   file(MAKE_DIRECTORY ${_home}/.config ${_home}/run)
+  # Qt ignores a runtime folder that others may read.
+  file(CHMOD ${_home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()

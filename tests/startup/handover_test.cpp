@@ -40,6 +40,9 @@ protected:
         ini.write("[Options]\nSingleInstance=1\nSaveDesktop=0\n");
         ini.close();
         QDir().mkpath(home.path() + "/run");
+        // Qt ignores a runtime folder that others may read.
+        QFile::setPermissions(home.path() + "/run",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(home.path()).mkpath("X");
         QFile file(home.path() + "/X/a b.txt");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -60,6 +63,13 @@ protected:
         }
     }
 
+    bool listening() const
+    {
+        return !QDir(home.path() + "/run")
+                    .entryList({"*.socket"}, QDir::System | QDir::Files | QDir::Hidden)
+                    .isEmpty();
+    }
+
     QTemporaryDir home;
     QProcessEnvironment env;
     QProcess first;
@@ -71,8 +81,8 @@ TEST_F(HandOver, SecondStartForwardsARelativeNameWithBlanks)
     first.setWorkingDirectory(home.path());
     first.start(ZVPAD3_BINARY, {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(waitFor([&] { return QDir(home.path() + "/run").entryList({"*.socket"}, QDir::System).size() == 1; }, 15000))
-        << "first instance never listened";
+    ASSERT_TRUE(waitFor([&] { return listening(); }, 15000))
+        << "first instance never listened: " << first.readAllStandardError().toStdString();
 
     QProcess second;
     second.setProcessEnvironment(env);
@@ -91,7 +101,7 @@ TEST_F(HandOver, NewInstanceSwitchNeverForwards)
     first.setProcessEnvironment(env);
     first.start(ZVPAD3_BINARY, {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(waitFor([&] { return QDir(home.path() + "/run").entryList({"*.socket"}, QDir::System).size() == 1; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return listening(); }, 15000));
 
     QProcess second;
     second.setProcessEnvironment(env);
