@@ -1,0 +1,52 @@
+#include "runtime.h"
+
+#include "ast.h"
+
+#include <cstdint>
+
+namespace zvpascal {
+
+Runtime::Runtime(ScriptHost *h, const std::atomic<bool> *abortFlag, const RunLimits &limits)
+    : host(h), m_abort(abortFlag), m_limits(limits)
+{
+    char marker = 0;
+    m_stackBase = &marker;
+}
+
+void Runtime::fail(const Node &at, const QString &text) const
+{
+    throw ScriptError{at.row, at.col, text, true};
+}
+
+void Runtime::fatal(const Node &at, const QString &text) const
+{
+    throw ScriptError{at.row, at.col, text, false};
+}
+
+void Runtime::budgetExceeded(const Node &at) const
+{
+    fatal(at, QStringLiteral("Das Skript wurde nach %1 Schritten abgebrochen (Endlosschleife?)")
+                  .arg(m_limits.maxSteps));
+}
+
+void Runtime::aborted(const Node &at) const
+{
+    fatal(at, QStringLiteral("Das Skript wurde abgebrochen"));
+}
+
+Runtime::CallGuard::CallGuard(Runtime &rt, const Node &at) : m_rt(rt)
+{
+    char marker = 0;
+    // The stack grows downwards on every platform we build for; the distance
+    // to the marker of the run's start is the stack the script has used.
+    const auto base = reinterpret_cast<std::uintptr_t>(rt.m_stackBase);
+    const auto here = reinterpret_cast<std::uintptr_t>(&marker);
+    const std::size_t used = base > here ? base - here : here - base;
+    if (rt.m_depth >= rt.m_limits.maxDepth || used > rt.m_limits.maxStackBytes)
+        rt.fatal(at, QStringLiteral("Zu tiefe Rekursion (mehr als %1 verschachtelte Aufrufe)")
+                         .arg(rt.m_depth));
+    ++rt.m_depth;
+    rt.step(at);
+}
+
+} // namespace zvpascal

@@ -1,0 +1,89 @@
+#pragma once
+// State of one script run: the display of active frames, the step budget, the
+// abort flag, the recursion and stack limits and the current exception text.
+#include "value.h"
+
+#include <QString>
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+namespace zvpascal {
+
+class ScriptHost;
+struct Node;
+
+// Where a var parameter points; `keep` holds the container of the element alive.
+struct Ref {
+    Value *p = nullptr;
+    std::shared_ptr<HeapData> keep;
+};
+
+struct Frame {
+    std::vector<Value> vars;
+    std::vector<Ref> refs; // var parameters, by parameter index
+};
+
+// A run-time error. Catchable ones can be handled by try..except; budget,
+// abort and recursion faults always end the script.
+struct ScriptError {
+    int row = 0;
+    int col = 0;
+    QString text;
+    bool catchable = true;
+};
+
+struct RunLimits {
+    qint64 maxSteps = 1'000'000'000;
+    int maxDepth = 1000;
+    std::size_t maxStackBytes = 4u << 20;
+};
+
+class Runtime
+{
+public:
+    Runtime(ScriptHost *host, const std::atomic<bool> *abortFlag, const RunLimits &limits);
+
+    std::vector<Frame *> display;
+    ScriptHost *host;
+    QString exceptionMessage; // text of the exception being handled
+
+    [[noreturn]] void fail(const Node &at, const QString &text) const;
+    [[noreturn]] void fatal(const Node &at, const QString &text) const;
+
+    // Counts one step; ends the script when the budget is used or abort is set.
+    void step(const Node &at)
+    {
+        if (++m_steps > m_limits.maxSteps)
+            budgetExceeded(at);
+        if ((m_steps & 255) == 0 && m_abort && m_abort->load(std::memory_order_relaxed))
+            aborted(at);
+    }
+
+    // RAII guard for one routine call; throws when the depth or the stack limit is reached.
+    class CallGuard
+    {
+    public:
+        CallGuard(Runtime &rt, const Node &at);
+        ~CallGuard() { --m_rt.m_depth; }
+        CallGuard(const CallGuard &) = delete;
+        CallGuard &operator=(const CallGuard &) = delete;
+
+    private:
+        Runtime &m_rt;
+    };
+
+    qint64 steps() const { return m_steps; }
+
+private:
+    [[noreturn]] void budgetExceeded(const Node &at) const;
+    [[noreturn]] void aborted(const Node &at) const;
+
+    const std::atomic<bool> *m_abort;
+    RunLimits m_limits;
+    qint64 m_steps = 0;
+    int m_depth = 0;
+    const char *m_stackBase;
+};
+
+} // namespace zvpascal

@@ -1,0 +1,252 @@
+#include "std_routines.h"
+
+#include "date_routines.h"
+#include "string_routines.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zvpascal {
+
+namespace {
+
+constexpr qint64 kMaxLength = qint64(1) << 28;
+
+Value str(QString s) { return Value::ofStr(std::move(s)); }
+
+qint64 toInteger(Runtime &rt, const Node &at, double v, bool round)
+{
+    const double r = round ? std::nearbyint(v) : std::trunc(v);
+    // Doubles at or beyond 2^63 do not fit; the comparison is exact.
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        rt.fail(at, QStringLiteral("Ungültige Gleitkommaoperation"));
+    return qint64(r);
+}
+
+DateParts datePartsOf(Runtime &rt, const Node &at, double dt)
+{
+    const auto p = decodeDateTime(dt);
+    if (!p)
+        rt.fail(at, QStringLiteral("Ungültiges Datum"));
+    return *p;
+}
+
+QString copyOf(const QString &s, qint64 index, qint64 count)
+{
+    if (index < 1)
+        index = 1;
+    if (index > s.size() || count <= 0)
+        return QString();
+    return s.mid(qsizetype(index - 1), qsizetype(std::min<qint64>(count, s.size())));
+}
+
+} // namespace
+
+const std::vector<NativeRoutine> &standardRoutines()
+{
+    static const std::vector<NativeRoutine> routines = {
+        // ---- conversions ----
+        {"function IntToStr(Value: Integer): String;",
+         [](Runtime &, const Node &, CallArgs &a) { return str(QString::number(a.values[0].i)); }},
+        {"function StrToInt(const S: String): Integer;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             const auto v = parseInteger(a.values[0].s);
+             if (!v)
+                 rt.fail(at, QStringLiteral("'%1' ist kein gültiger Integerwert").arg(a.values[0].s.left(100)));
+             return Value::ofInt(*v);
+         }},
+        {"function StrToIntDef(const S: String; Default: Integer): Integer;",
+         [](Runtime &, const Node &, CallArgs &a) {
+             return Value::ofInt(parseInteger(a.values[0].s).value_or(a.values[1].i));
+         }},
+        {"function FloatToStr(Value: Double): String;",
+         [](Runtime &, const Node &, CallArgs &a) { return str(floatToStr(a.values[0].number())); }},
+        {"function StrToFloat(const S: String): Double;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             const auto v = parseFloat(a.values[0].s);
+             if (!v)
+                 rt.fail(at, QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(a.values[0].s.left(100)));
+             return Value::ofFloat(*v);
+         }},
+        {"function StrToFloatDef(const S: String; Default: Double): Double;",
+         [](Runtime &, const Node &, CallArgs &a) {
+             return Value::ofFloat(parseFloat(a.values[0].s).value_or(a.values[1].number()));
+         }},
+        {"function IntToHex(Value: Integer; Digits: Integer): String;",
+         [](Runtime &, const Node &, CallArgs &a) { return str(intToHex(a.values[0].i, int(std::clamp<qint64>(a.values[1].i, 0, 64)))); }},
+        {"function BoolToStr(B: Boolean; UseBoolStrs: Boolean = False): String;",
+         [](Runtime &, const Node &, CallArgs &a) {
+             if (a.values[1].i)
+                 return str(a.values[0].i ? QStringLiteral("True") : QStringLiteral("False"));
+             return str(a.values[0].i ? QStringLiteral("-1") : QStringLiteral("0"));
+         }},
+        {"function Chr(X: Integer): Char;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             if (a.values[0].i < 0 || a.values[0].i > 0xFFFF)
+                 rt.fail(at, QStringLiteral("Zeichencode %1 außerhalb von 0..65535").arg(a.values[0].i));
+             return Value::ofChar(char16_t(a.values[0].i));
+         }},
+        {"function Round(X: Double): Integer;",
+         [](Runtime &rt, const Node &at, CallArgs &a) { return Value::ofInt(toInteger(rt, at, a.values[0].number(), true)); }},
+        {"function Trunc(X: Double): Integer;",
+         [](Runtime &rt, const Node &at, CallArgs &a) { return Value::ofInt(toInteger(rt, at, a.values[0].number(), false)); }},
+        {"function Int(X: Double): Double;",
+         [](Runtime &, const Node &, CallArgs &a) { return Value::ofFloat(std::trunc(a.values[0].number())); }},
+        {"function Frac(X: Double): Double;",
+         [](Runtime &, const Node &, CallArgs &a) {
+             const double v = a.values[0].number();
+             return Value::ofFloat(v - std::trunc(v));
+         }},
+        {"function Sqrt(X: Double): Double;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             if (a.values[0].number() < 0)
+                 rt.fail(at, QStringLiteral("Ungültige Gleitkommaoperation"));
+             return Value::ofFloat(std::sqrt(a.values[0].number()));
+         }},
+        {"function Odd(X: Integer): Boolean;",
+         [](Runtime &, const Node &, CallArgs &a) { return Value::ofBool((a.values[0].i & 1) != 0); }},
+        {"function Pi: Double;", [](Runtime &, const Node &, CallArgs &) { return Value::ofFloat(3.14159265358979323846); }},
+        {"function Random(Range: Integer): Integer;",
+         [](Runtime &, const Node &, CallArgs &a) {
+             const qint64 r = a.values[0].i;
+             return Value::ofInt(r <= 0 ? 0 : qint64(quint64(std::rand()) * 65536u + quint64(std::rand())) % r);
+         }},
+
+        // ---- strings ----
+        {"function Copy(const S: String; Index: Integer; Count: Integer = MaxInt): String;",
+         [](Runtime &, const Node &, CallArgs &a) { return str(copyOf(a.values[0].s, a.values[1].i, a.values[2].i)); }},
+        {"function Pos(const SubStr: String; const S: String; Offset: Integer = 1): Integer;",
+         [](Runtime &, const Node &, CallArgs &a) {
+             const QString &sub = a.values[0].s;
+             const QString &s = a.values[1].s;
+             const qint64 from = a.values[2].i;
+             if (sub.isEmpty() || from < 1 || from > s.size())
+                 return Value::ofInt(0);
+             return Value::ofInt(s.indexOf(sub, qsizetype(from - 1)) + 1);
+         }},
+        {"procedure Delete(var S: String; Index: Integer; Count: Integer);",
+         [](Runtime &, const Node &, CallArgs &a) {
+             QString &s = a.refs[0]->s;
+             const qint64 index = a.values[1].i, count = a.values[2].i;
+             if (index >= 1 && index <= s.size() && count > 0)
+                 s.remove(qsizetype(index - 1), qsizetype(std::min<qint64>(count, s.size())));
+             return Value();
+         }},
+        {"procedure Insert(const Source: String; var S: String; Index: Integer);",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             QString &s = a.refs[1]->s;
+             if (s.size() + a.values[0].s.size() > kMaxLength)
+                 rt.fail(at, QStringLiteral("Zeichenkette ist zu lang"));
+             const qint64 index = std::clamp<qint64>(a.values[2].i, 1, s.size() + 1);
+             s.insert(qsizetype(index - 1), a.values[0].s);
+             return Value();
+         }},
+        {"function Trim(const S: String): String;", [](Runtime &, const Node &, CallArgs &a) { return str(trimBoth(a.values[0].s)); }},
+        {"function TrimLeft(const S: String): String;", [](Runtime &, const Node &, CallArgs &a) { return str(trimLeft(a.values[0].s)); }},
+        {"function TrimRight(const S: String): String;", [](Runtime &, const Node &, CallArgs &a) { return str(trimRight(a.values[0].s)); }},
+        {"function UpperCase(const S: String): String;", [](Runtime &, const Node &, CallArgs &a) { return str(asciiUpper(a.values[0].s)); }},
+        {"function LowerCase(const S: String): String;", [](Runtime &, const Node &, CallArgs &a) { return str(asciiLower(a.values[0].s)); }},
+        {"function AnsiUpperCase(const S: String): String;", [](Runtime &, const Node &, CallArgs &a) { return str(a.values[0].s.toUpper()); }},
+        {"function AnsiLowerCase(const S: String): String;", [](Runtime &, const Node &, CallArgs &a) { return str(a.values[0].s.toLower()); }},
+        {"function UpCase(C: Char): Char;",
+         [](Runtime &, const Node &, CallArgs &a) {
+             const qint64 c = a.values[0].i;
+             return Value::ofChar(char16_t(c >= 'a' && c <= 'z' ? c - 32 : c));
+         }},
+        {"function StringOfChar(C: Char; Count: Integer): String;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             const qint64 n = a.values[1].i;
+             if (n > kMaxLength)
+                 rt.fail(at, QStringLiteral("Zeichenkette ist zu lang"));
+             return str(n <= 0 ? QString() : QString(qsizetype(n), QChar(char16_t(a.values[0].i))));
+         }},
+        {"function StringReplace(const S, OldPattern, NewPattern: String; Flags: TReplaceFlags): String;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             const auto *set = static_cast<const SetData *>(a.values[3].ref.get());
+             const bool all = set && set->bits.test(0);
+             const bool ignoreCase = set && set->bits.test(1);
+             QString r = stringReplace(a.values[0].s, a.values[1].s, a.values[2].s, all, ignoreCase);
+             if (r.size() > kMaxLength)
+                 rt.fail(at, QStringLiteral("Zeichenkette ist zu lang"));
+             return str(std::move(r));
+         }},
+        {"function SameText(const S1, S2: String): Boolean;",
+         [](Runtime &, const Node &, CallArgs &a) { return Value::ofBool(compareText(a.values[0].s, a.values[1].s) == 0); }},
+        {"function CompareText(const S1, S2: String): Integer;",
+         [](Runtime &, const Node &, CallArgs &a) { return Value::ofInt(compareText(a.values[0].s, a.values[1].s)); }},
+        {"function CompareStr(const S1, S2: String): Integer;",
+         [](Runtime &, const Node &, CallArgs &a) {
+             const int c = QString::compare(a.values[0].s, a.values[1].s, Qt::CaseSensitive);
+             return Value::ofInt(c < 0 ? -1 : c > 0 ? 1 : 0);
+         }},
+        {"function QuotedStr(const S: String): String;",
+         [](Runtime &, const Node &, CallArgs &a) {
+             QString s = a.values[0].s;
+             s.replace(QLatin1String("'"), QLatin1String("''"));
+             return str(QLatin1Char('\'') + s + QLatin1Char('\''));
+         }},
+        {"function Format(const Fmt: String; const Args: array of const): String;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             const auto *agg = static_cast<const Aggregate *>(a.values[1].ref.get());
+             static const std::vector<Value> none;
+             QString error;
+             auto r = formatString(a.values[0].s, agg ? agg->items : none, &error);
+             if (!r)
+                 rt.fail(at, error);
+             if (r->size() > kMaxLength)
+                 rt.fail(at, QStringLiteral("Zeichenkette ist zu lang"));
+             return str(std::move(*r));
+         }},
+
+        // ---- dates ----
+        {"function Now: TDateTime;", [](Runtime &, const Node &, CallArgs &) { return Value::ofFloat(nowDateTime()); }},
+        {"function Date: TDateTime;", [](Runtime &, const Node &, CallArgs &) { return Value::ofFloat(std::floor(nowDateTime())); }},
+        {"function Time: TDateTime;",
+         [](Runtime &, const Node &, CallArgs &) {
+             const double n = nowDateTime();
+             return Value::ofFloat(n - std::floor(n));
+         }},
+        {"function EncodeDate(Year, Month, Day: Integer): TDateTime;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             const auto d = encodeDate(a.values[0].i, a.values[1].i, a.values[2].i);
+             if (!d)
+                 rt.fail(at, QStringLiteral("Ungültiges Datum %1-%2-%3").arg(a.values[0].i).arg(a.values[1].i).arg(a.values[2].i));
+             return Value::ofFloat(*d);
+         }},
+        {"procedure DecodeDate(const DateTime: TDateTime; var Year, Month, Day: Integer);",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             const DateParts p = datePartsOf(rt, at, a.values[0].number());
+             *a.refs[1] = Value::ofInt(p.year);
+             *a.refs[2] = Value::ofInt(p.month);
+             *a.refs[3] = Value::ofInt(p.day);
+             return Value();
+         }},
+        {"function DayOfWeek(const DateTime: TDateTime): Integer;",
+         [](Runtime &rt, const Node &at, CallArgs &a) { return Value::ofInt(dayOfWeek(datePartsOf(rt, at, a.values[0].number()))); }},
+        {"function DateToStr(const DateTime: TDateTime): String;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             return str(formatDateTime(QStringLiteral("dd.mm.yyyy"), datePartsOf(rt, at, a.values[0].number())));
+         }},
+        {"function TimeToStr(const DateTime: TDateTime): String;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             return str(formatDateTime(QStringLiteral("hh:nn:ss"), datePartsOf(rt, at, a.values[0].number())));
+         }},
+        {"function DateTimeToStr(const DateTime: TDateTime): String;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             return str(formatDateTime(QStringLiteral("c"), datePartsOf(rt, at, a.values[0].number())));
+         }},
+        {"function FormatDateTime(const Format: String; DateTime: TDateTime): String;",
+         [](Runtime &rt, const Node &at, CallArgs &a) {
+             if (a.values[0].s.size() > 4096)
+                 rt.fail(at, QStringLiteral("Format ist zu lang"));
+             return str(formatDateTime(a.values[0].s, datePartsOf(rt, at, a.values[1].number())));
+         }},
+
+        // ---- exceptions ----
+        {"function GetExceptionMessage: String;",
+         [](Runtime &rt, const Node &, CallArgs &) { return str(rt.exceptionMessage); }},
+    };
+    return routines;
+}
+
+} // namespace zvpascal

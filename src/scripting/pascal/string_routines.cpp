@@ -1,0 +1,445 @@
+#include "string_routines.h"
+
+#include "value.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace zvpascal {
+
+QString asciiUpper(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(char16_t(c.unicode() - 32));
+    return r;
+}
+
+QString asciiLower(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(char16_t(c.unicode() + 32));
+    return r;
+}
+
+QString trimLeft(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i).unicode() <= u' ')
+        ++i;
+    return s.mid(i);
+}
+
+QString trimRight(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).unicode() <= u' ')
+        --n;
+    return s.left(n);
+}
+
+QString trimBoth(const QString &s)
+{
+    return trimLeft(trimRight(s));
+}
+
+int compareText(const QString &a, const QString &b)
+{
+    const int c = QString::compare(asciiUpper(a), asciiUpper(b), Qt::CaseSensitive);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+QString stringReplace(const QString &s, const QString &from, const QString &to, bool all, bool ignoreCase)
+{
+    if (from.isEmpty())
+        return s;
+    const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    QString out;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype hit = s.indexOf(from, pos, cs);
+        if (hit < 0)
+            break;
+        out += QStringView(s).mid(pos, hit - pos);
+        out += to;
+        pos = hit + from.size();
+        if (!all)
+            break;
+    }
+    out += QStringView(s).mid(pos);
+    return out;
+}
+
+std::optional<qint64> parseInteger(const QString &text)
+{
+    const QString s = trimBoth(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+'))
+        negative = s.at(i++) == u'-';
+    int base = 10;
+    if (i < s.size() && s.at(i) == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < s.size() && s.at(i) == u'0' && (s.at(i + 1) == u'x' || s.at(i + 1) == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= s.size())
+        return std::nullopt;
+    quint64 v = 0;
+    const quint64 limit = base == 16 ? std::numeric_limits<quint64>::max() : quint64(std::numeric_limits<qint64>::max()) + 1;
+    for (; i < s.size(); ++i) {
+        const int d = QStringLiteral("0123456789abcdef").indexOf(s.at(i).toLower());
+        if (d < 0 || d >= base)
+            return std::nullopt;
+        if (v > (limit - quint64(d)) / quint64(base))
+            return std::nullopt;
+        v = v * quint64(base) + quint64(d);
+    }
+    if (base == 10 && !negative && v > quint64(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    const qint64 r = qint64(v);
+    return negative ? qint64(0 - v) : r;
+}
+
+std::optional<double> parseFloat(const QString &text)
+{
+    QString s = trimBoth(text);
+    s.replace(u',', u'.');
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    if (!ok || s.isEmpty())
+        return std::nullopt;
+    return v;
+}
+
+QString floatToStr(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NAN");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    QString s = QString::number(v, 'g', 15);
+    const qsizetype e = s.indexOf(u'e');
+    if (e >= 0) {
+        QString mantissa = s.left(e);
+        QString exponent = s.mid(e + 1);
+        const bool neg = exponent.startsWith(u'-');
+        exponent.remove(0, 1);
+        while (exponent.size() > 1 && exponent.startsWith(u'0'))
+            exponent.remove(0, 1);
+        s = mantissa + QStringLiteral("E") + (neg ? QStringLiteral("-") : QString()) + exponent;
+    }
+    s.replace(u'.', u',');
+    return s;
+}
+
+QString intToHex(qint64 v, int digits)
+{
+    QString s = QString::number(quint64(v), 16).toUpper();
+    digits = std::clamp(digits, 0, 64);
+    if (s.size() < digits)
+        s = QString(digits - s.size(), u'0') + s;
+    return s;
+}
+
+namespace {
+
+QString groupThousands(const QString &digits)
+{
+    QString out;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += u'.';
+        out += digits.at(i);
+    }
+    return out;
+}
+
+QString fixed(double v, int prec, bool thousands)
+{
+    QString s = QString::number(std::fabs(v), 'f', prec);
+    QString intPart = s, frac;
+    if (const qsizetype dot = s.indexOf(u'.'); dot >= 0) {
+        intPart = s.left(dot);
+        frac = s.mid(dot + 1);
+    }
+    if (thousands)
+        intPart = groupThousands(intPart);
+    QString r = intPart + (frac.isEmpty() ? QString() : QStringLiteral(",") + frac);
+    const bool zero = QString(r).remove(u'0').remove(u',').remove(u'.').isEmpty();
+    return (std::signbit(v) && !zero ? QStringLiteral("-") : QString()) + r;
+}
+
+QString scientific(double v, int prec)
+{
+    prec = std::clamp(prec, 1, 18);
+    QString s = QString::number(v, 'e', prec - 1);
+    const qsizetype e = s.indexOf(u'e');
+    QString mantissa = s.left(e);
+    QString exponent = s.mid(e + 1);
+    const QChar sign = exponent.at(0);
+    exponent.remove(0, 1);
+    while (exponent.size() < 3)
+        exponent.prepend(u'0');
+    mantissa.replace(u'.', u',');
+    return mantissa + QStringLiteral("E") + sign + exponent;
+}
+
+} // namespace
+
+std::optional<QString> formatString(const QString &fmt, const std::vector<Value> &args, QString *error)
+{
+    QString out;
+    size_t nextArg = 0;
+    qsizetype i = 0;
+    const qsizetype n = fmt.size();
+    auto fail = [&](qsizetype at) -> std::optional<QString> {
+        if (error)
+            *error = QStringLiteral("Format '%1' ungültig oder nicht mit dem Argument vereinbar").arg(fmt.mid(at, 12));
+        return std::nullopt;
+    };
+    while (i < n) {
+        const QChar c = fmt.at(i);
+        if (c != u'%') {
+            out += c;
+            ++i;
+            continue;
+        }
+        const qsizetype start = i++;
+        if (i < n && fmt.at(i) == u'%') {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        auto readNumber = [&](int &value) -> bool {
+            if (i < n && fmt.at(i) == u'*') {
+                ++i;
+                if (nextArg >= args.size() || args[nextArg].kind != VKind::Int)
+                    return false;
+                value = int(std::clamp<qint64>(args[nextArg++].i, -100000, 100000));
+                return true;
+            }
+            bool any = false;
+            value = 0;
+            while (i < n && fmt.at(i).isDigit()) {
+                value = std::min(value * 10 + fmt.at(i).digitValue(), 100000);
+                ++i;
+                any = true;
+            }
+            return any;
+        };
+        int number = -1;
+        bool left = false;
+        if (i < n && fmt.at(i).isDigit()) {
+            readNumber(number);
+            if (i < n && fmt.at(i) == u':') {
+                nextArg = size_t(number);
+                ++i;
+                number = -1;
+            }
+        } else if (i < n && fmt.at(i) == u'*') {
+            if (!readNumber(number))
+                return fail(start);
+        }
+        if (number < 0) {
+            if (i < n && fmt.at(i) == u'-') {
+                left = true;
+                ++i;
+            }
+            int w = -1;
+            if (readNumber(w))
+                number = w;
+        }
+        int width = std::max(number, 0);
+        if (width < 0)
+            width = 0;
+        int prec = -1;
+        if (i < n && fmt.at(i) == u'.') {
+            ++i;
+            if (!readNumber(prec))
+                prec = 0;
+        }
+        if (i >= n || nextArg >= args.size())
+            return fail(start);
+        const QChar type = fmt.at(i++).toLower();
+        const Value &a = args[nextArg++];
+        QString piece;
+        switch (type.unicode()) {
+        case u'd':
+        case u'u': {
+            if (a.kind != VKind::Int)
+                return fail(start);
+            qint64 v = a.i;
+            if (type == u'u' && v < 0)
+                v &= 0xFFFFFFFF;
+            QString digits = QString::number(v < 0 ? quint64(0) - quint64(v) : quint64(v));
+            if (prec > 0 && digits.size() < prec)
+                digits = QString(prec - digits.size(), u'0') + digits;
+            piece = (v < 0 ? QStringLiteral("-") : QString()) + digits;
+            break;
+        }
+        case u'x': {
+            if (a.kind != VKind::Int)
+                return fail(start);
+            piece = intToHex(a.i, std::max(prec, 0));
+            break;
+        }
+        case u's': {
+            if (a.kind != VKind::Str && a.kind != VKind::Char)
+                return fail(start);
+            piece = a.text();
+            if (prec >= 0)
+                piece = piece.left(prec);
+            break;
+        }
+        case u'f':
+        case u'n':
+        case u'e':
+        case u'g':
+        case u'm': {
+            if (a.kind != VKind::Float && a.kind != VKind::Int)
+                return fail(start);
+            const double v = a.number();
+            if (std::isnan(v) || std::isinf(v))
+                piece = floatToStr(v);
+            else if (type == u'f')
+                piece = fixed(v, prec < 0 ? 2 : std::min(prec, 18), false);
+            else if (type == u'n')
+                piece = fixed(v, prec < 0 ? 2 : std::min(prec, 18), true);
+            else if (type == u'm')
+                piece = fixed(v, prec < 0 ? 2 : std::min(prec, 18), true) + QStringLiteral(" €");
+            else if (type == u'e')
+                piece = scientific(v, prec < 0 ? 15 : prec);
+            else {
+                QString g = QString::number(v, 'g', prec <= 0 ? 15 : std::min(prec, 18));
+                piece = floatToStr(g.toDouble());
+            }
+            break;
+        }
+        default: return fail(start);
+        }
+        if (piece.size() < width)
+            piece = left ? piece + QString(width - piece.size(), u' ') : QString(width - piece.size(), u' ') + piece;
+        out += piece;
+    }
+    return out;
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QString joinLines(const QStringList &lines)
+{
+    QString out;
+    qsizetype total = 0;
+    for (const QString &l : lines)
+        total += l.size() + 2;
+    out.reserve(total);
+    for (const QString &l : lines) {
+        out += l;
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+QString toCommaText(const QStringList &items)
+{
+    if (items.size() == 1 && items.first().isEmpty())
+        return QStringLiteral("\"\"");
+    QStringList parts;
+    for (const QString &item : items) {
+        bool quote = false;
+        for (const QChar c : item)
+            if (c.unicode() <= u' ' || c == u'"' || c == u',')
+                quote = true;
+        if (quote) {
+            QString q = item;
+            q.replace(QLatin1String("\""), QLatin1String("\"\""));
+            parts << QLatin1Char('"') + q + QLatin1Char('"');
+        } else {
+            parts << item;
+        }
+    }
+    return parts.join(u',');
+}
+
+QStringList fromCommaText(const QString &text)
+{
+    QStringList items;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= u' ')
+            ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        QString item;
+        if (text.at(i) == u'"') {
+            ++i;
+            while (i < n) {
+                if (text.at(i) == u'"') {
+                    if (i + 1 < n && text.at(i + 1) == u'"') {
+                        item += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text.at(i++);
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && text.at(i).unicode() > u' ' && text.at(i) != u',')
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        items << item;
+        skipBlanks();
+        if (i < n && text.at(i) == u',') {
+            if (i + 1 == n)
+                items << QString();
+            ++i;
+            skipBlanks();
+        }
+    }
+    return items;
+}
+
+QString deleteHtmlTags(const QString &text)
+{
+    static const QRegularExpression hidden(
+        QStringLiteral("<!--.*?-->|<(script|style)\\b[^>]*>.*?</\\1\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("</?[A-Za-z!?][^<>]*>"));
+    QString s = text;
+    s.remove(hidden);
+    s.remove(tag);
+    return s;
+}
+
+} // namespace zvpascal

@@ -1,0 +1,47 @@
+#pragma once
+// String routines of the script language as plain functions, so they are
+// tested without a script. Numbers use the German separators ("3,5", "1.234,50").
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace zvpascal {
+
+struct Value;
+
+QString asciiUpper(const QString &s);
+QString asciiLower(const QString &s);
+QString trimLeft(const QString &s);  // removes characters <= ' '
+QString trimRight(const QString &s);
+QString trimBoth(const QString &s);
+
+// Case-insensitive comparison of CompareText and SameText (ASCII letters only).
+int compareText(const QString &a, const QString &b);
+
+// Replaces the first (or every) occurrence of `from`; an empty `from` changes nothing.
+QString stringReplace(const QString &s, const QString &from, const QString &to, bool all, bool ignoreCase);
+
+// Decimal with optional sign and surrounding blanks, or "$hex" / "0x" hex.
+std::optional<qint64> parseInteger(const QString &s);
+std::optional<double> parseFloat(const QString &s);
+QString floatToStr(double v);
+QString intToHex(qint64 v, int digits);
+
+// Format with %d %u %x %s %f %e %g %n and %%; flags "-", width, ".precision",
+// "*" and "index:". Empty optional and `error` set when an argument does not fit.
+std::optional<QString> formatString(const QString &fmt, const std::vector<Value> &args, QString *error);
+
+// Lines of TStringList.Text: CR LF, LF and CR end a line; a final break adds no line.
+QStringList splitLines(const QString &text);
+// Every line followed by CR LF.
+QString joinLines(const QStringList &lines);
+QString toCommaText(const QStringList &items);
+QStringList fromCommaText(const QString &text);
+
+// The text with every HTML tag <...> removed; comments and the contents of
+// script and style elements go as well. Text that only looks like a tag
+// ("a < b") stays.
+QString deleteHtmlTags(const QString &text);
+
+} // namespace zvpascal
