@@ -231,7 +231,7 @@ const ScintillaLexerDef kProgress = {
      "export extent field find first for form format frame function get if in input integer "
      "label last leave like logical message modify next no no-error no-lock not of or "
      "output parameter procedure put quit repeat return run set skip temp-table then to "
-     "transaction undo update validate view when where while with yes",
+     "transaction undo update validate variable view when where while with yes no-undo",
      "", "", ""},
     {{0, "Space"}, {1, "Number"}, {2, "Reserved Word"}, {3, "String"}, {4, "Character"},
      {5, "Preprocessor"}, {6, "Symbol"}, {7, "Identifier"}, {8, "Reserved Word"},
