@@ -82,11 +82,17 @@ qint64 SearchPattern::matchEndAt(QByteArrayView text, qint64 pos, qint64 limit) 
             return end;
         return -1;
     }
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     qsizetype i = pos;
     for (const char32_t wanted : m_folded) {
         if (i >= limit)
             return -1;
-        if (foldCase(nextUtf8(text.data(), limit, i)) != wanted)
+        char32_t cp = bytes[i];
+        if (cp < 0x80)
+            ++i; // the common case, without a call
+        else
+            cp = nextUtf8(text.data(), limit, i);
+        if (foldCase(cp) != wanted)
             return -1;
     }
     return i;

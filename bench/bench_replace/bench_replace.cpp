@@ -1,0 +1,105 @@
+// Replace all of a frequent word in a large text through the one-pass
+// replace of the text logic: the matches are found in the editor's UTF-8
+// form and the new text of the whole stretch is built once.
+//
+// Usage: bench_replace [size_mb=100] [matches=1000000]
+// The input is written to a temporary folder, read back and deleted at the
+// end. `sed` on the same file is run as a reference when it is installed.
+
+#include "replace_all.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// C++-like lines; every `stride`-th line holds the word once, in changing case.
+QByteArray makeText(qint64 size, qint64 matches)
+{
+    static const char *const kLines[] = {
+        "    for (int index = 0; index < count; ++index) total += values[index];\n",
+        "    // Accumulate the totals of every row before the columns are printed.\n",
+        "    if (result.isEmpty()) return defaultValue; else return result.front();\n",
+    };
+    QByteArray text;
+    text.reserve(size + 256);
+    const qint64 approxLine = 72;
+    const qint64 lines = size / approxLine;
+    const qint64 stride = qMax<qint64>(1, lines / qMax<qint64>(1, matches));
+    qint64 written = 0;
+    for (qint64 i = 0; text.size() < size; ++i) {
+        if (i % stride == 0 && written < matches) {
+            text += (written % 2) ? "    zvMatchWord(x, y); // call\n" : "    auto y = ZVMATCHWORD + 1;\n";
+            ++written;
+        } else {
+            text += kLines[i % 3];
+        }
+    }
+    return text;
+}
+
+double seconds(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 sizeMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
+    const qint64 matches = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1000000;
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    const QString path = dir.filePath(QStringLiteral("replace.cpp"));
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(makeText(sizeMb * 1024 * 1024, matches)) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray text = in.readAll();
+    in.close();
+
+    // The dialog's defaults: without match case, from the top.
+    const zv::TSearchOptions options = zv::ssoReplace | zv::ssoReplaceAll | zv::ssoEntireScope;
+    QElapsedTimer timer;
+    timer.start();
+    const zv::SearchPattern pattern(QStringLiteral("zvMatchWord"), options);
+    const zv::ReplaceEdit edit =
+        zv::ReplaceAll(text, pattern, QByteArrayView("replacedWord"), zv::EditorSelection(), options);
+    const QByteArray result = zv::ApplyReplaceEdit(text, edit);
+    const double ours = seconds(timer);
+
+    const qint64 expected = text.count("zvMatchWord") + text.count("ZVMATCHWORD");
+    std::printf("text %lld bytes, %lld matches replaced (expected %lld), result %lld bytes\n",
+                static_cast<long long>(text.size()), static_cast<long long>(edit.count),
+                static_cast<long long>(expected), static_cast<long long>(result.size()));
+
+    const QString sed = QStandardPaths::findExecutable(QStringLiteral("sed"));
+    if (!sed.isEmpty()) {
+        QProcess process;
+        timer.restart();
+        process.start(sed, {QStringLiteral("-i"), QStringLiteral("s/zvMatchWord/replacedWord/Ig"), path});
+        if (process.waitForFinished(-1) && process.exitCode() == 0)
+            std::printf("peer sed -i (case-insensitive) %.3f s\n", seconds(timer));
+    }
+
+    std::printf("RESULT bench_replace replace1m_s=%.3f goal=2\n", ours);
+    return edit.count == expected ? 0 : 1;
+}
