@@ -53,3 +53,33 @@ TEST(SearchOptions, LineBreakMacro)
 }
 
 } // namespace
+
+#include "goto_line.h"
+#include "replace_prompt.h"
+
+namespace {
+
+TEST(GotoLine, EditAndButtonRules)
+{
+    const std::pair<const char *, std::optional<int>> edit[] = {
+        {"0", std::nullopt}, {"abc", std::nullopt}, {"-3", std::nullopt}, {"", std::nullopt},
+        {"99999", 120},      {"7", 7},              {" 12 ", 12},         {"99999999999999", 120},
+    };
+    for (const auto &[text, expected] : edit)
+        EXPECT_EQ(zv::GotoLineFromEdit(QString::fromUtf8(text), 120), expected) << text;
+
+    EXPECT_EQ(zv::GotoLineFromButton(QStringLiteral("abc"), 120), 1);
+    EXPECT_EQ(zv::GotoLineFromButton(QStringLiteral("500"), 120), 120);
+    EXPECT_EQ(zv::GotoLineFromButton(QStringLiteral("-2"), 120), 1);
+    EXPECT_EQ(zv::GotoLineFromButton(QStringLiteral("33"), 120), 33);
+}
+
+TEST(ReplacePrompt, StandsBelowTheMatchOrAboveItLowOnTheScreen)
+{
+    EXPECT_EQ(zv::ReplacePromptPosition(QPoint(40, 300)), QPoint(40, 30));
+    EXPECT_EQ(zv::ReplacePromptPosition(QPoint(40, 100)), QPoint(40, 120));
+    EXPECT_EQ(zv::ReplacePromptPosition(QPoint(0, 250)), QPoint(0, -20));
+    EXPECT_EQ(zv::ReplacePromptPosition(QPoint(0, 249)), QPoint(0, 269));
+}
+
+} // namespace

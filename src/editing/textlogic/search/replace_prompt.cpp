@@ -4,6 +4,12 @@
 
 namespace zv {
 
+QPoint ReplacePromptPosition(const QPoint &matchOnScreen)
+{
+    const int y = matchOnScreen.y() >= 250 ? matchOnScreen.y() - 270 : matchOnScreen.y() + 20;
+    return {matchOnScreen.x(), y};
+}
+
 ReplaceSession::ReplaceSession(QByteArrayView text, const QString &findText, const QString &replaceText,
                                const EditorSelection &selection, TSearchOptions options)
     : m_text(text)

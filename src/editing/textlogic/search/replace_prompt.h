@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -29,6 +30,11 @@ enum ReplacePromptAnswer : int {
     ReplaceCancel = 2,
     ReplaceYesToAll = 14,
 };
+
+// Where the prompt stands for a match at `matchOnScreen` (the caret's screen
+// position): 20 pixels below it, or 270 above it when the match is 250 or
+// more pixels down the screen.
+QPoint ReplacePromptPosition(const QPoint &matchOnScreen);
 
 class ReplaceSession
 {
