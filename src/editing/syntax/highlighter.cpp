@@ -62,9 +62,14 @@ THighlighter::THighlighter(const QString &component, const QString &displayName,
                 a.foreground = zv::DelphiColor::clNone;
         }
     }
-    if (m_lexer)
-        applyTo(m_lexer, QFont(QStringLiteral("DejaVu Sans Mono"), 10), QColor(Qt::black),
-                QColor(Qt::white));
+    connect(this, &THighlighter::attributesChanged, this, &THighlighter::restyleOwnLexer);
+    restyleOwnLexer();
+}
+
+void THighlighter::restyleOwnLexer()
+{
+    applyTo(m_lexer, QFont(QStringLiteral("DejaVu Sans Mono"), 10), QColor(Qt::black),
+            QColor(Qt::white));
 }
 
 QString THighlighter::attributeOfStyle(int style) const

@@ -56,6 +56,8 @@ signals:
     void attributesChanged();
 
 private:
+    void restyleOwnLexer();
+
     QString m_component;
     QString m_displayName;
     QString m_filter;
