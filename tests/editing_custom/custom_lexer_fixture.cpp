@@ -3,7 +3,7 @@
 #include "custom_lexer_factory.h"
 #include "test_util.h"
 
-#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -104,16 +104,15 @@ QString LexedEditor::attributeAt(long pos) const
 
 QString sampleFileName(const QString &component)
 {
-    const QDir samples(QStringLiteral(ZV_TEST_DATA_DIR "/samples"));
-    const QStringList found = samples.entryList({component + QStringLiteral(".*")}, QDir::Files);
-    return found.size() == 1 ? samples.filePath(found.front()) : QString();
+    // The samples are shared with the golden style dumps of all highlighters.
+    return QStringLiteral(ZV_TEST_DATA_DIR "/../editing/lexers/") + component + QStringLiteral(".sample");
 }
 
 QByteArray sampleText(const QString &component)
 {
     const QString path = sampleFileName(component);
-    EXPECT_FALSE(path.isEmpty()) << "no sample for " << component.toStdString();
-    return path.isEmpty() ? QByteArray() : readBytes(path);
+    EXPECT_TRUE(QFileInfo::exists(path)) << "no sample " << path.toStdString();
+    return QFileInfo::exists(path) ? readBytes(path) : QByteArray();
 }
 
 } // namespace zvtest

@@ -82,10 +82,13 @@ CompiledLanguage::CompiledLanguage(const LanguageSpec &spec)
             m_flags[u] |= IdentStart | IdentChar;
         if (isDigit(u))
             m_flags[u] |= Digit | IdentChar;
-        if (isAsciiAlnum(u) || c >= 0x80 || std::strchr("._%+-@", c) != nullptr)
+        if (c != 0 && (isAsciiAlnum(u) || c >= 0x80 || std::strchr("._%+-@", c) != nullptr))
             m_flags[u] |= WordChar;
+        if (c != 0 && std::strchr("hHfFwWmM", c) != nullptr)
+            m_flags[u] |= AddressStart;
+        if (c != 0 && (isAsciiAlnum(u) || std::strchr("._%+-", c) != nullptr))
+            m_flags[u] |= MailLocal;
     }
-    m_flags[0] &= static_cast<unsigned char>(~WordChar);
     for (char c : spec.extraIdentifierStart)
         m_flags[static_cast<unsigned char>(c)] |= IdentStart | IdentChar;
     for (char c : spec.extraIdentifierChars)
@@ -473,7 +476,7 @@ std::size_t webAddressLength(const char *s, std::size_t available)
 
 bool isMailLocalChar(unsigned char c)
 {
-    return isAsciiAlnum(c) || std::strchr("._%+-", c) != nullptr;
+    return isAsciiAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
 }
 
 bool isDomainChar(unsigned char c)
@@ -530,9 +533,9 @@ int CompiledLanguage::lexAddresses(const char *s, std::size_t body, std::size_t 
         if (i == 0 || !has(static_cast<unsigned char>(s[i - 1]), WordChar)) {
             std::size_t address = 0;
             std::size_t scanned = 0;
-            if (std::strchr("hHfFwWmM", c) != nullptr)
+            if (has(c, AddressStart))
                 address = webAddressLength(s + i, body - i);
-            if (address == 0 && isMailLocalChar(c))
+            if (address == 0 && has(c, MailLocal))
                 address = mailAddressLength(s + i, body - i, scanned);
             if (address != 0) {
                 fill(styles, i, i + address, Uri);

@@ -27,14 +27,16 @@ public:
     int lexLine(const char *line, std::size_t length, int stateIn, unsigned char *styles) const;
 
 private:
-    enum CharFlag : unsigned char {
+    enum CharFlag : unsigned short {
         Blank = 1,
         IdentStart = 2,
         IdentChar = 4,
         Digit = 8,
         Opener = 16,       // may start a comment, region, string or preprocessor line
         NumberPrefix = 32, // first byte of a number prefix
-        WordChar = 64      // part of a word or address in plain text
+        WordChar = 64,     // part of a word or address in plain text
+        AddressStart = 128, // may start a web address (http, ftp, www, mailto)
+        MailLocal = 256     // may stand in the name part of a mail address
     };
 
     bool has(unsigned char c, CharFlag flag) const { return (m_flags[c] & flag) != 0; }
@@ -49,7 +51,7 @@ private:
     int lexAddresses(const char *s, std::size_t body, std::size_t length, unsigned char *styles) const;
 
     const LanguageSpec &m_spec;
-    std::array<unsigned char, 256> m_flags{};
+    std::array<unsigned short, 256> m_flags{};
     std::vector<std::string> m_keywordStore;
     std::unordered_map<std::string_view, Style> m_keywords;
     std::size_t m_longestKeyword = 0;
