@@ -23,7 +23,9 @@ FileStamp fileStamp(const QString &path)
     }
     const fs::file_time_type time = fs::last_write_time(p, ec);
     if (!ec)
-        stamp.mtimeNs = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+        stamp.mtimeNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::file_clock::to_sys(time).time_since_epoch())
+                            .count();
     return stamp;
 }
 

@@ -1,0 +1,103 @@
+#pragma once
+// The file side of a text document: which file it is bound to, how that
+// file's bytes become the editor's UTF-8 text and back, backups, and whether
+// another program wrote the file.
+//
+// Invariants:
+// - A failed load or save changes nothing: not the file on disk, not the
+//   backup, not the bound name, encoding, format or time stamp.
+// - Saving replaces the file atomically (a temporary file renamed over it,
+//   permissions kept, symbolic links followed). Only where that is impossible
+//   (the folder refuses new files, the file is a hard link or belongs to
+//   someone else) is the file overwritten in place, and then only after a
+//   safety copy of its old content exists.
+// - Nothing is written while a character of the text has no byte in the
+//   document's encoding; the caller gets the characters to offer UTF-8.
+// - TimeStamp is the modification time in nanoseconds at the last load or
+//   save, -1 before any.
+
+#include "document_settings.h"
+#include "html_converter_hook.h"
+#include "text_codec.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace zv {
+
+struct LoadResult
+{
+    enum Status { Loaded, NotFound, Failed };
+    Status status = NotFound;
+    QString error;   // German, for the user; empty unless Failed
+    QByteArray utf8; // the text for the editor
+};
+
+struct SaveResult
+{
+    bool ok = false;
+    QString error;       // German; set when !ok
+    QString warning;     // German; a failed backup copy that did not stop the write
+    QString unencodable; // the characters that stopped the write, if that was the reason
+};
+
+class DocumentFile
+{
+public:
+    explicit DocumentFile(const DocumentSettings &settings = DocumentSettings());
+
+    const DocumentSettings &settings() const { return m_settings; }
+    void setSettings(const DocumentSettings &settings) { m_settings = settings; }
+    void setHtmlConverter(const HtmlConverterHook &hook) { m_html = hook; }
+
+    QString Filename() const { return m_fileName; }
+    TextEncoding encoding() const { return m_encoding; }
+    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
+    LineBreakFormat lineBreak() const { return m_lineBreak; }
+    // The line-break commands of the Format menu; the next write uses it.
+    void setLineBreak(LineBreakFormat format) { m_lineBreak = format; }
+    qint64 TimeStamp() const { return m_timeStamp; }
+
+    // The table code-page text goes through: OEM or ANSI by the mode.
+    const CodePage &codePage() const;
+    bool OemEditor() const { return m_oem; }
+    // Switches the mode. For a code-page document the same bytes are read
+    // again through the other table: returns the new editor text, or nothing
+    // (and no switch) when the text holds characters the old table cannot
+    // encode, which are then listed in *unencodable. Other encodings keep
+    // their text.
+    std::optional<QByteArray> setOemEditor(bool on, const QByteArray &utf8, QString *unencodable = nullptr);
+
+    // A missing file gives NotFound and changes nothing.
+    LoadResult LoadFile(const QString &fileName);
+    // Writes to the bound file; an untitled document cannot be saved here.
+    SaveResult SaveFile(const QByteArray &utf8);
+    // Writes to fileName and binds it only when the write succeeded.
+    SaveResult SaveFileAs(const QString &fileName, const QByteArray &utf8);
+
+    // The characters of the text that the document's encoding cannot hold
+    // (empty when it can hold all); for asking before a save.
+    QString unencodableCharacters(const QByteArray &utf8) const;
+
+    // Another program wrote the file since the last load or save. A deleted
+    // file does not count.
+    bool FileChanged() const;
+
+    bool UsesHtmlConverter(const QString &fileName) const;
+
+private:
+    SaveResult writeTo(const QString &fileName, const QByteArray &utf8);
+    EncodedText encodeFor(const QString &fileName, const QByteArray &utf8) const;
+
+    DocumentSettings m_settings;
+    HtmlConverterHook m_html;
+    QString m_fileName;
+    TextEncoding m_encoding = TextEncoding::Ansi;
+    LineBreakFormat m_lineBreak = LineBreakFormat::Dos;
+    bool m_oem = false;
+    qint64 m_timeStamp = -1;
+};
+
+} // namespace zv

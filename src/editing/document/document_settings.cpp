@@ -1,0 +1,59 @@
+#include "document_settings.h"
+
+#include "zl_ini.h"
+
+#include <QFileInfo>
+
+namespace zv {
+
+DocumentSettings DocumentSettings::read(const TzvIniFile &ini)
+{
+    const DocumentSettings d;
+    DocumentSettings s;
+    const QString options = QStringLiteral("Options");
+    const QString editor = QStringLiteral("Editor");
+    s.backupFiles = ini.ReadInteger(options, QStringLiteral("Backupfiles"), d.backupFiles);
+    s.deleteBeforeSave = ini.ReadBool(options, QStringLiteral("DeleteBeforeSave"), d.deleteBeforeSave);
+    s.htmlConverter = ini.ReadBool(editor, QStringLiteral("HTMLConverter"), d.htmlConverter);
+    s.htmlConverterExtensions = ini.ReadString(editor, QStringLiteral("HTMLConverterExtensions"), d.htmlConverterExtensions);
+    s.detectUtf8 = ini.ReadBool(editor, QStringLiteral("DetectUTF8"), d.detectUtf8);
+    s.ansiCodepage = ini.ReadInteger(editor, QStringLiteral("AnsiCodepage"), d.ansiCodepage);
+    s.oemCodepage = ini.ReadInteger(editor, QStringLiteral("OemCodepage"), d.oemCodepage);
+    s.ansiFont = ini.ReadString(editor, QStringLiteral("AnsiFont"), d.ansiFont);
+    s.ansiFontSize = ini.ReadInteger(editor, QStringLiteral("AnsiFontSize"), d.ansiFontSize);
+    s.oemFont = ini.ReadString(editor, QStringLiteral("OemFont"), d.oemFont);
+    s.oemFontSize = ini.ReadInteger(editor, QStringLiteral("OemFontSize"), d.oemFontSize);
+    return s;
+}
+
+bool UsesHtmlConverter(const QString &fileName, const DocumentSettings &settings)
+{
+    if (!settings.htmlConverter)
+        return false;
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0 || dot + 1 >= name.size())
+        return false;
+    const QString ext = name.mid(dot + 1).toUpper();
+    const QString list = u';' + settings.htmlConverterExtensions.toUpper() + u';';
+    return list.contains(u';' + ext + u';') || list.contains(QStringLiteral(";.") + ext + u';');
+}
+
+QString backupFileName(const QString &fileName, int backupKind)
+{
+    switch (backupKind) {
+    case 1: {
+        const qsizetype slash = fileName.lastIndexOf(u'/');
+        const qsizetype dot = fileName.lastIndexOf(u'.');
+        if (dot > slash)
+            return fileName.left(dot + 1) + u'~' + fileName.mid(dot + 1);
+        return fileName + u'~';
+    }
+    case 2:
+        return fileName + QStringLiteral(".bak");
+    default:
+        return QString();
+    }
+}
+
+} // namespace zv

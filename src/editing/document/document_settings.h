@@ -1,0 +1,36 @@
+#pragma once
+// The settings that decide how a text document reads and writes its file.
+
+#include <QString>
+
+class TzvIniFile;
+
+namespace zv {
+
+struct DocumentSettings
+{
+    int backupFiles = 0; // 0 none, 1 "name.~ext", 2 "name.ext.bak"
+    bool deleteBeforeSave = false;
+    bool htmlConverter = false;
+    QString htmlConverterExtensions = QStringLiteral(".htm;.html;.php");
+    bool detectUtf8 = true;
+    int ansiCodepage = 1252;
+    int oemCodepage = 850;
+    QString ansiFont = QStringLiteral("Courier New");
+    int ansiFontSize = 10;
+    QString oemFont = QStringLiteral("Lucida Console");
+    int oemFontSize = 10;
+
+    static DocumentSettings read(const TzvIniFile &ini);
+};
+
+// Whether the HTML entity converter applies to a file: the converter is on
+// and the file's extension, without regard to case, is one of the ";"
+// separated entries, each given with or without its dot.
+bool UsesHtmlConverter(const QString &fileName, const DocumentSettings &settings);
+
+// "Dateiname.txt" -> "Dateiname.~txt" (a name without extension gets "~"
+// appended) for kind 1, "Dateiname.txt.bak" for kind 2, empty otherwise.
+QString backupFileName(const QString &fileName, int backupKind);
+
+} // namespace zv

@@ -1,0 +1,240 @@
+#include "text_codec.h"
+
+#include <QStringView>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace zv {
+
+namespace {
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+const QByteArray kUtf16LEMark("\xFF\xFE");
+const QByteArray kUtf16BEMark("\xFE\xFF");
+const QByteArray kLineSeparator("\xE2\x80\xA8"); // U+2028 in UTF-8
+
+// UTF-16 code units of a file body in host order, or an empty optional-like
+// flag when the body is not exact UTF-16 (odd length, lone surrogate).
+bool utf16ToString(QByteArrayView body, bool bigEndian, QString *out)
+{
+    if (body.size() % 2 != 0)
+        return false;
+    const qsizetype units = body.size() / 2;
+    out->resize(units);
+    char16_t *dst = reinterpret_cast<char16_t *>(out->data());
+    const auto *src = reinterpret_cast<const uchar *>(body.data());
+    if (bigEndian) {
+        for (qsizetype i = 0; i < units; ++i)
+            dst[i] = qFromBigEndian<quint16>(src + 2 * i);
+    } else {
+        for (qsizetype i = 0; i < units; ++i)
+            dst[i] = qFromLittleEndian<quint16>(src + 2 * i);
+    }
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t c = dst[i];
+        if (c < 0xD800 || c > 0xDFFF)
+            continue;
+        if (c <= 0xDBFF && i + 1 < units && dst[i + 1] >= 0xDC00 && dst[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+QByteArray stringToUtf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    auto *dst = reinterpret_cast<uchar *>(bytes.data());
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+    if (bigEndian) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            qToBigEndian<quint16>(src[i], dst + 2 * i);
+    } else {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            qToLittleEndian<quint16>(src[i], dst + 2 * i);
+    }
+    return bytes;
+}
+
+QByteArray replaceAll(QByteArray text, const QByteArray &from, const QByteArray &to)
+{
+    return text.replace(from, to);
+}
+} // namespace
+
+QByteArray byteOrderMark(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return kUtf8Mark;
+    case TextEncoding::Utf16LE:
+        return kUtf16LEMark;
+    case TextEncoding::Utf16BE:
+        return kUtf16BEMark;
+    case TextEncoding::Ansi:
+    case TextEncoding::Utf8NoMark:
+        break;
+    }
+    return QByteArray();
+}
+
+QByteArray lineBreakBytes(LineBreakFormat format)
+{
+    switch (format) {
+    case LineBreakFormat::Dos:
+        return QByteArrayLiteral("\r\n");
+    case LineBreakFormat::Unix:
+        return QByteArrayLiteral("\n");
+    case LineBreakFormat::Mac:
+        return QByteArrayLiteral("\r");
+    case LineBreakFormat::Unicode:
+        return kLineSeparator;
+    }
+    return QByteArrayLiteral("\r\n");
+}
+
+LineBreakFormat detectLineBreaks(QByteArrayView utf8)
+{
+    const char *data = utf8.data();
+    const qsizetype size = utf8.size();
+    const bool hasCR = std::memchr(data, '\r', size_t(size)) != nullptr;
+    const bool hasLF = std::memchr(data, '\n', size_t(size)) != nullptr;
+    if (!hasCR && !hasLF)
+        return utf8.contains(QByteArrayView(kLineSeparator)) ? LineBreakFormat::Unicode : LineBreakFormat::Dos;
+    if (hasCR && !hasLF)
+        return LineBreakFormat::Mac;
+    if (hasLF && !hasCR)
+        return LineBreakFormat::Unix;
+    return LineBreakFormat::Dos;
+}
+
+DecodedText decodeText(const QByteArray &fileBytes, const CodePage &table, bool detectUtf8)
+{
+    DecodedText result;
+    bool decoded = false;
+    if (fileBytes.startsWith(kUtf8Mark)) {
+        const QByteArray body = fileBytes.sliced(kUtf8Mark.size());
+        if (isValidUtf8(body)) {
+            result.utf8 = body;
+            result.encoding = TextEncoding::Utf8;
+            decoded = true;
+        }
+    } else if (fileBytes.startsWith(kUtf16LEMark) || fileBytes.startsWith(kUtf16BEMark)) {
+        const bool bigEndian = fileBytes.startsWith(kUtf16BEMark);
+        QString text;
+        if (utf16ToString(QByteArrayView(fileBytes).sliced(2), bigEndian, &text)) {
+            result.utf8 = text.toUtf8();
+            result.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+            decoded = true;
+        }
+    } else if (detectUtf8 && hasNonAscii(fileBytes) && isValidUtf8(fileBytes)) {
+        result.utf8 = fileBytes;
+        result.encoding = TextEncoding::Utf8NoMark;
+        decoded = true;
+    }
+    if (!decoded) {
+        result.utf8 = table.decodeToUtf8(fileBytes);
+        result.encoding = TextEncoding::Ansi;
+    }
+    result.lineBreak = detectLineBreaks(result.utf8);
+    if (result.lineBreak == LineBreakFormat::Unicode)
+        result.utf8 = replaceAll(result.utf8, kLineSeparator, QByteArrayLiteral("\n"));
+    return result;
+}
+
+QByteArray normaliseLineBreaks(const QByteArray &utf8, LineBreakFormat format)
+{
+    const char *data = utf8.constData();
+    const qsizetype size = utf8.size();
+    // Editor text of a Unicode document carries LF where the file had U+2028.
+    const QByteArray lineBreak = lineBreakBytes(format);
+
+    // Nothing to do when every break is already the wanted one.
+    bool already = true;
+    for (qsizetype i = 0; i < size && already; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        const bool crlf = c == '\r' && i + 1 < size && data[i + 1] == '\n';
+        switch (format) {
+        case LineBreakFormat::Dos:
+            already = crlf;
+            ++i;
+            break;
+        case LineBreakFormat::Unix:
+            already = c == '\n';
+            break;
+        case LineBreakFormat::Mac:
+            already = c == '\r' && !crlf;
+            break;
+        case LineBreakFormat::Unicode:
+            already = false;
+            break;
+        }
+    }
+    if (already)
+        return utf8;
+
+    QByteArray out;
+    out.reserve(size + size / 16 + 16);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        out.append(data + start, i - start);
+        out.append(lineBreak);
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    out.append(data + start, size - start);
+    return out;
+}
+
+EncodedText encodeText(const QByteArray &utf8, TextEncoding encoding, LineBreakFormat format, const CodePage &table)
+{
+    EncodedText result;
+    const QByteArray text = normaliseLineBreaks(utf8, format);
+    switch (encoding) {
+    case TextEncoding::Ansi:
+        if (!hasNonAscii(text)) {
+            result.bytes = text;
+        } else {
+            result.bytes = table.encodeUtf8(text, &result.unencodable);
+            if (!result.ok())
+                result.bytes.clear();
+        }
+        break;
+    case TextEncoding::Utf8:
+        result.bytes = kUtf8Mark + text;
+        break;
+    case TextEncoding::Utf8NoMark:
+        result.bytes = text;
+        break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        const bool bigEndian = encoding == TextEncoding::Utf16BE;
+        result.bytes = byteOrderMark(encoding) + stringToUtf16(QString::fromUtf8(text), bigEndian);
+        break;
+    }
+    }
+    return result;
+}
+
+EncodedText recodeThroughTables(const QByteArray &utf8, const CodePage &from, const CodePage &to)
+{
+    EncodedText result;
+    if (!hasNonAscii(utf8)) {
+        result.bytes = utf8;
+        return result;
+    }
+    const QByteArray bytes = from.encodeUtf8(utf8, &result.unencodable);
+    if (result.ok())
+        result.bytes = to.decodeToUtf8(bytes);
+    return result;
+}
+
+} // namespace zv
