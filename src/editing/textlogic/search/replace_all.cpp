@@ -1,47 +1,57 @@
 #include "replace_all.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace zv {
+namespace {
+
+// A buffer of `size` bytes, not yet written. Big buffers ask the kernel for
+// huge pages first: filling 100 MB of fresh 4 KB pages costs far more in
+// page faults than copying the bytes.
+QByteArray uninitializedBuffer(qint64 size)
+{
+    QByteArray buffer(size, Qt::Uninitialized);
+#ifdef Q_OS_LINUX
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+    if (size >= qint64(8 * kHugePage)) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+        const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t last = (begin + std::uintptr_t(size)) & ~(kHugePage - 1);
+        if (last > first)
+            madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE); // a hint; failure is harmless
+    }
+#endif
+    return buffer;
+}
+
+} // namespace
 
 ReplaceEdit ReplaceAll(QByteArrayView text, const SearchPattern &pattern, QByteArrayView replacement,
                        const EditorSelection &selection, TSearchOptions options)
 {
+    // The matches are collected first so that the new text is allocated once
+    // at its exact size: growing it while scanning would copy it repeatedly.
     const SearchScope scope = SearchScopeFor(text.size(), selection, options);
+    QList<SearchMatch> matches;
     if (scope.backwards) {
         // Matching from the end picks other matches than from the start when
-        // the pattern overlaps itself; collect them, then build once.
-        QList<SearchMatch> matches;
-        qint64 endLimit = scope.from;
-        while (const auto m = pattern.findBackward(text, scope.begin, endLimit)) {
+        // the pattern overlaps itself.
+        for (qint64 endLimit = scope.from; const auto m = pattern.findBackward(text, scope.begin, endLimit);
+             endLimit = m->start)
             matches.append(*m);
-            endLimit = m->start;
-        }
         std::reverse(matches.begin(), matches.end());
-        return BuildReplaceEdit(text, matches, replacement, true);
+    } else {
+        // Empty patterns match nothing, so every match moves the scan on.
+        for (qint64 from = scope.from; const auto m = pattern.findForward(text, from, scope.end); from = m->end)
+            matches.append(*m);
     }
-
-    ReplaceEdit edit;
-    qint64 copied = -1; // end of the old text already taken over
-    for (qint64 from = scope.from; const auto m = pattern.findForward(text, from, scope.end);) {
-        if (copied < 0) {
-            edit.from = m->start;
-            edit.text.reserve(qMin<qint64>(text.size() - m->start + replacement.size(), text.size() * 2));
-        } else {
-            edit.text.append(text.data() + copied, m->start - copied);
-        }
-        edit.text.append(replacement);
-        copied = m->end;
-        ++edit.count;
-        // An empty match cannot happen (empty patterns match nothing), so
-        // the scan always moves on.
-        from = m->end;
-    }
-    if (edit.count > 0) {
-        edit.to = copied;
-        edit.caretAfter = edit.from + edit.text.size();
-    }
-    return edit;
+    return BuildReplaceEdit(text, matches, replacement, scope.backwards);
 }
 
 ReplaceEdit BuildReplaceEdit(QByteArrayView text, const QList<SearchMatch> &matches,
@@ -53,10 +63,17 @@ ReplaceEdit BuildReplaceEdit(QByteArrayView text, const QList<SearchMatch> &matc
     edit.from = matches.constFirst().start;
     edit.to = matches.constLast().end;
     edit.count = matches.size();
+    qint64 size = edit.to - edit.from;
+    for (const SearchMatch &m : matches)
+        size += replacement.size() - (m.end - m.start);
+    edit.text = uninitializedBuffer(size);
+    char *out = edit.text.data();
     qint64 copied = edit.from;
     for (const SearchMatch &m : matches) {
-        edit.text.append(text.data() + copied, m.start - copied);
-        edit.text.append(replacement);
+        std::memcpy(out, text.data() + copied, m.start - copied);
+        out += m.start - copied;
+        std::memcpy(out, replacement.data(), replacement.size());
+        out += replacement.size();
         copied = m.end;
     }
     edit.caretAfter = caretAtFirst ? edit.from : edit.from + edit.text.size();
@@ -67,11 +84,12 @@ QByteArray ApplyReplaceEdit(QByteArrayView text, const ReplaceEdit &edit)
 {
     if (edit.count == 0)
         return text.toByteArray();
-    QByteArray out;
-    out.reserve(text.size() - (edit.to - edit.from) + edit.text.size());
-    out.append(text.first(edit.from));
-    out.append(edit.text);
-    out.append(text.sliced(edit.to));
+    const qint64 tail = text.size() - edit.to;
+    QByteArray out = uninitializedBuffer(edit.from + edit.text.size() + tail);
+    char *data = out.data();
+    std::memcpy(data, text.data(), edit.from);
+    std::memcpy(data + edit.from, edit.text.constData(), edit.text.size());
+    std::memcpy(data + edit.from + edit.text.size(), text.data() + edit.to, tail);
     return out;
 }
 
