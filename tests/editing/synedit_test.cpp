@@ -1,0 +1,223 @@
+#include "gutter_text.h"
+#include "zl_ini.h"
+#include "zp_class.h"
+#include "zp_syn.h"
+
+#include <Qsci/qscicommandset.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+TEST(GutterText, EveryFifthLineMode)
+{
+    QStringList texts;
+    for (int line = 1; line <= 11; ++line)
+        texts << GutterText(line, true);
+    EXPECT_EQ(texts, QStringList({"1", "•", "•", "•", "5", "•", "•", "•", "•", "10", "•"}));
+    EXPECT_EQ(GutterText(7, false), "7");
+}
+
+class SynEdit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        editor.resize(600, 400);
+        editor.show();
+    }
+
+    QString marginText(int line) const
+    {
+        const long length = editor.SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, line, (void *)nullptr);
+        QByteArray text(int(length), '\0');
+        if (length > 0)
+            editor.SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, line, text.data());
+        return QString::fromUtf8(text);
+    }
+
+    TdmEditModule module;
+    TZevrinSynEdit editor;
+};
+
+TEST_F(SynEdit, FreshSettingsGiveTheDefaults)
+{
+    EXPECT_EQ(editor.tabWidth(), 2);
+    EXPECT_EQ(editor.settings().ansiFont, "Courier New");
+    EXPECT_EQ(editor.editorFont().pointSize(), 10);
+    EXPECT_EQ(editor.edgeColumn(), 80);
+    EXPECT_EQ(editor.edgeColor(), QColor(192, 192, 192));
+    EXPECT_EQ(editor.edgeMode(), QsciScintilla::EdgeLine);
+    EXPECT_FALSE(editor.SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
+    EXPECT_GT(editor.marginWidth(0), 0);
+    EXPECT_GT(editor.marginWidth(1), 0);
+    EXPECT_FALSE(editor.indentationsUseTabs());
+    EXPECT_TRUE(editor.autoIndent());
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK),
+              QsciScintillaBase::SC_MOD_CHANGEFOLD | QsciScintillaBase::SC_MOD_CHANGEMARKER);
+    EXPECT_EQ(editor.standardCommands()->boundTo((Qt::CTRL | Qt::SHIFT | Qt::Key_U).toCombined()), nullptr);
+    EXPECT_EQ(editor.standardCommands()->boundTo((Qt::CTRL | Qt::Key_D).toCombined()), nullptr);
+}
+
+TEST_F(SynEdit, SettingsFileIsAppliedAndOemModeTakesOemFont)
+{
+    QTemporaryDir dir;
+    TzvIniFile ini(dir.filePath("zvpad3.ini"), TzvIniFile::TzvIniFileOptions{});
+    ini.WriteInteger("Editor", "TabWidth", 4);
+    ini.WriteInteger("Editor", "RightEdge", 100);
+    ini.WriteInteger("Editor", "ActiveLine", 0x00C0FFFF);
+    ini.WriteInteger("Editor", "OemFontSize", 14);
+    ini.WriteInteger("Editor", "AnsiFontSize", 9);
+    ini.WriteBool("Editor", "ShowLineNumbers", false);
+    editor.UpdateSettings(&ini);
+    EXPECT_EQ(editor.tabWidth(), 4);
+    EXPECT_EQ(editor.edgeColumn(), 100);
+    EXPECT_TRUE(editor.SendScintilla(QsciScintillaBase::SCI_GETCARETLINEVISIBLE));
+    EXPECT_EQ(editor.marginWidth(0), 0);
+    EXPECT_EQ(editor.editorFont().pointSize(), 9);
+    editor.setOemMode(true);
+    EXPECT_EQ(editor.editorFont().pointSize(), 14);
+    ApplyEditorSettings(&editor, readEditorSettings(&ini));
+    EXPECT_EQ(editor.editorFont().pointSize(), 14) << "the current mode is kept";
+}
+
+TEST_F(SynEdit, EveryFifthLineGutterShowsBulletsOnScreen)
+{
+    QByteArray text;
+    for (int i = 0; i < 11; ++i)
+        text += "line\n";
+    editor.setTextBytes(text);
+    editor.setGutterMod5(true);
+    for (int line = 0; line < 11; ++line)
+        EXPECT_EQ(marginText(line), GutterText(line + 1, true)) << line;
+    // Lines inserted above shift the texts: they are filled again.
+    editor.setCaret(0, 0);
+    editor.replaceSelectionBytes("new\n");
+    QApplication::processEvents();
+    EXPECT_EQ(marginText(4), "5");
+    EXPECT_EQ(marginText(5), "•");
+}
+
+TEST_F(SynEdit, SameHighlighterAgainAnnouncesNothing)
+{
+    QSignalSpy spy(&editor, &TZevrinSynEdit::OnChangeHighlighter);
+    THighlighter *cpp = module.GetHighlighter(1);
+    editor.setHighlighter(cpp);
+    editor.setHighlighter(cpp);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(editor.Highlighter(), cpp);
+    editor.setHighlighter(module.GetHighlighter(13));
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(editor.Highlighter()->Tag(), 1);
+}
+
+struct BracketCase
+{
+    const char *text;
+    int line;
+    int column;
+    qint64 first;
+    qint64 second;
+};
+
+class BracketMarking : public SynEdit, public ::testing::WithParamInterface<BracketCase>
+{
+};
+
+TEST_P(BracketMarking, OnlySymbolBracketsAtTheCaret)
+{
+    const BracketCase c = GetParam();
+    editor.setHighlighter(module.GetHighlighter(1));
+    editor.setTextBytes(c.text);
+    editor.setCaret(c.line, c.column);
+    EXPECT_EQ(editor.markedBrackets(), qMakePair(c.first, c.second)) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BracketMarking,
+    ::testing::Values(BracketCase{"f(a[1]);", 0, 1, 1, 6},   // "(" and its ")"
+                      BracketCase{"f(a[1]);", 0, 6, 6, 1},   // from the closing side
+                      BracketCase{"f(a[1]);", 0, 3, 3, 5},   // "["
+                      BracketCase{"f(a[1]);", 0, 0, -1, -1}, // not a bracket
+                      BracketCase{"f(a;", 0, 1, 1, -1},      // no partner: only itself
+                      BracketCase{"a < b;", 0, 2, -1, -1},   // angle brackets are not marked
+                      BracketCase{"s = \"(\";", 0, 5, -1, -1}, // inside a string
+                      BracketCase{"x(", 0, 5, -1, -1},       // caret past the line end
+                      BracketCase{"// (x)", 0, 3, -1, -1})); // inside a comment
+
+TEST_F(SynEdit, NoHighlighterMarksNoBrackets)
+{
+    editor.setTextBytes("f(a);");
+    editor.setCaret(0, 1);
+    EXPECT_EQ(editor.markedBrackets(), qMakePair(qint64(-1), qint64(-1)));
+}
+
+TEST_F(SynEdit, TabInsertsSpacesAndEnterTrimsTrailingSpaces)
+{
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    EXPECT_EQ(editor.textBytes(), "  ");
+    editor.setTextBytes("");
+    QTest::keyClicks(&editor, "abc   ");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(editor.lineBytes(0), "abc");
+}
+
+TEST_F(SynEdit, TextIsNulSafeAndColumnsCountCharacters)
+{
+    const QByteArray bytes("a\0b\n\xc3\xa4x", 7);
+    editor.setTextBytes(bytes);
+    EXPECT_EQ(editor.textBytes(), bytes);
+    EXPECT_EQ(editor.byteLength(), 7);
+    EXPECT_FALSE(editor.isModified());
+    EXPECT_EQ(editor.lineCount(), 2);
+    editor.setCaret(1, 1);
+    EXPECT_EQ(editor.caretLine(), 1);
+    EXPECT_EQ(editor.caretColumn(), 1);
+    editor.selectRange(0, 0, 0, 3);
+    EXPECT_EQ(editor.selectedBytes(), QByteArray("a\0b", 3));
+    editor.replaceSelectionBytes(QByteArray("\0\0", 2));
+    EXPECT_EQ(editor.lineBytes(0), QByteArray("\0\0", 2));
+    EXPECT_TRUE(editor.isModified());
+    editor.setSavePoint();
+    EXPECT_FALSE(editor.isModified());
+}
+
+TEST_F(SynEdit, BookmarksKeepColumnAndFollowTheirLine)
+{
+    editor.setTextBytes("one\ntwo\nthree\n");
+    editor.SetBookMark(3, 2, 4);
+    editor.SetBookMark(10, 0, 0); // out of range: nothing
+    int line = -1;
+    int column = -1;
+    ASSERT_TRUE(editor.GetBookMark(3, &line, &column));
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(column, 4);
+    editor.setCaret(0, 0);
+    editor.replaceSelectionBytes("zero\n");
+    ASSERT_TRUE(editor.GetBookMark(3, &line, &column));
+    EXPECT_EQ(line, 3);
+    editor.GotoBookMark(3);
+    EXPECT_EQ(editor.caretLine(), 3);
+    EXPECT_EQ(editor.caretColumn(), 4);
+    editor.SetBookMark(3, 1, 0); // moves it
+    ASSERT_TRUE(editor.GetBookMark(3, &line, &column));
+    EXPECT_EQ(line, 1);
+    editor.ClearBookMark(3);
+    EXPECT_FALSE(editor.GetBookMark(3, &line, &column));
+    EXPECT_FALSE(editor.GetBookMark(10, &line, &column));
+}
+
+TEST_F(SynEdit, BigDocumentsAreStyledInIdleTime)
+{
+    editor.setHighlighter(module.GetHighlighter(1));
+    editor.setTextBytes(QByteArray("int x;\n").repeated(int(TZevrinSynEdit::kIdleStylingBytes) / 7 + 1));
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
+              QsciScintillaBase::SC_IDLESTYLING_ALL);
+    editor.setTextBytes("small");
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
+              QsciScintillaBase::SC_IDLESTYLING_NONE);
+}
+} // namespace
