@@ -3,6 +3,8 @@
 #include "search_result_model.h"
 #include "search_results.h"
 
+#include <QColor>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +200,7 @@ TEST(SearchResults, ModelShowsLineNumbersAndControlCharactersAsDots)
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Inhalt"));
     EXPECT_EQ(model.index(0, 0).data().toInt(), 2);
     EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("\u00B7foo\u00B7"));
+    EXPECT_EQ(model.index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 240));
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
 }

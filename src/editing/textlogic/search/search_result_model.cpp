@@ -1,5 +1,7 @@
 #include "search_result_model.h"
 
+#include <QColor>
+
 namespace zv {
 
 SearchResultModel::SearchResultModel(QObject *parent)
@@ -28,6 +30,8 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
             return m_results.at(index.row()).line + 1;
         return displayText(m_results.lineText(index.row()));
     }
+    if (role == Qt::BackgroundRole)
+        return index.row() % 2 == 0 ? QColor(240, 240, 240) : QColor(Qt::white);
     if (role == Qt::TextAlignmentRole && index.column() == ColumnLine)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return QVariant();

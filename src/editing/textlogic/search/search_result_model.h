@@ -1,8 +1,9 @@
 #pragma once
 // The list of an extended search as a table model for a view: column 0
 // "Zeile" (1-based, right-aligned), column 1 "Inhalt" (the line's text with
-// every character below code 32 shown as U+00B7). Rows are made on demand,
-// so a view stays quick with hundreds of thousands of them.
+// every character below code 32 shown as U+00B7); even rows light grey, odd
+// rows white. Rows are made on demand, so a view stays quick with hundreds of
+// thousands of them.
 
 #include "search_results.h"
 
