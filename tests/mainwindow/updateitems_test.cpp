@@ -1,0 +1,203 @@
+#include "zp_updateitems.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr TTabKind kKinds[] = {TTabKind::Text,    TTabKind::Hex,     TTabKind::Find, TTabKind::DBase,
+                               TTabKind::Compare, TTabKind::Browser, TTabKind::None};
+
+// One cell of the command-state table: enabled, disabled, or left as it was.
+enum Cell { On, Off, Keep };
+
+struct KindRow
+{
+    const char *command;
+    Cell cells[7]; // text, hex, find, dBase, compare, browser, none
+};
+
+// One representative per group plus the commands that are easy to misfile.
+const KindRow kKindRows[] = {
+    {"acFilePrint", {On, Off, Off, Off, Off, Off, Keep}},
+    {"acFilePrintPreview", {On, Off, Off, Off, Off, Off, Keep}},
+    {"cbHighlighters", {On, Off, Off, Off, Keep, Off, Keep}},
+    {"eiEditGoto", {On, Off, Off, Off, Keep, Off, Keep}},
+    {"tbEditGoto", {On, Off, Off, Off, Keep, Off, Keep}},
+    {"acFormatOem", {On, On, Off, On, Keep, Off, Off}},
+    {"acEditSelectAll", {On, On, Off, Off, Off, Off, Off}},
+    {"acEditReplace", {On, On, Off, Off, Off, Off, Off}},
+    {"acFileSave", {On, On, Off, Off, Off, Off, Off}},
+    {"acFileSaveAs", {On, On, Off, Off, Off, Off, Off}},
+    {"acFileReload", {On, On, Off, Off, Off, Off, Off}},
+    {"acViewHex", {On, On, Off, Off, Off, Off, Off}},
+    {"acToolsCompile", {On, On, Off, Off, Off, Off, Off}},
+    {"acFormatDos", {On, On, Off, Off, Off, Off, Off}},
+    {"acFormatUnix", {On, On, Off, Off, Off, Off, Off}},
+    {"acFormatMac", {On, On, Off, Off, Off, Off, Off}},
+    {"acEditFindExtendedDown", {On, On, Off, Off, Off, Off, Off}},
+    {"acEditFindExtendedUp", {On, On, Off, Off, Off, Off, Off}},
+    {"acEditFind", {On, On, Off, Off, On, Off, Off}},
+    {"acEditFindBackwards", {On, On, Off, Off, On, Off, Off}},
+    {"acEditGoto", {On, On, Off, Off, On, Off, Off}},
+    {"acEditFindAgain", {On, On, On, Off, On, Off, Off}},
+    {"acEditFindWord", {On, Off, Off, Off, On, Off, Off}},
+    {"acEditFindWordBackwards", {On, Off, Off, Off, On, Off, Off}},
+    {"acViewSyncManager", {On, On, Off, Off, Off, On, Off}},
+    {"acEditCopyAsRTFText", {On, Off, Off, Off, Off, Off, Off}},
+    {"acEditSortLines", {On, Off, Off, Off, Off, Off, Off}},
+    {"acEditInsertGUID", {On, Off, Off, Off, Off, Off, Off}},
+    {"acFormatUppercase", {On, Off, Off, Off, Off, Off, Off}},
+    {"acFormatConvertHTMLToAnsi", {On, Off, Off, Off, Off, Off, Off}},
+    {"acFormatUndent", {On, Off, Off, Off, Off, Off, Off}},
+    {"acFileSendAsAttachment", {On, Off, Off, Off, Off, Off, Off}},
+    {"acFileExportAsRTF", {On, Off, Off, Off, Off, Off, Off}},
+    {"acEditSelectionColumn", {On, Off, Off, Off, Off, Off, Off}},
+    {"acGotoBookmark0", {On, Off, Off, Off, Off, Off, Off}},
+    {"acSetBookmark9", {On, Off, Off, Off, Off, Off, Off}},
+    {"acViewWordWrap", {On, Off, Off, Off, Keep, Off, Keep}},
+};
+
+void expectCell(const TUpdateItemsResult &result, const char *command, Cell cell, TTabKind kind)
+{
+    const auto it = result.commands.constFind(QLatin1String(command));
+    const std::optional<bool> enabled = it == result.commands.cend() ? std::nullopt : it->enabled;
+    SCOPED_TRACE(::testing::Message() << command << " kind " << int(kind));
+    switch (cell) {
+    case On:
+        EXPECT_EQ(enabled, std::optional<bool>(true));
+        break;
+    case Off:
+        EXPECT_EQ(enabled, std::optional<bool>(false));
+        break;
+    case Keep:
+        EXPECT_FALSE(enabled.has_value());
+        break;
+    }
+}
+
+TActiveTabState stateOf(TTabKind kind)
+{
+    TActiveTabState s;
+    s.kind = kind;
+    return s;
+}
+} // namespace
+
+TEST(UpdateItems, KindDecidesEveryCommandOfTheTable)
+{
+    for (int k = 0; k < 7; ++k) {
+        const TUpdateItemsResult result = UpdateItems(stateOf(kKinds[k]));
+        for (const KindRow &row : kKindRows)
+            expectCell(result, row.command, row.cells[k], kKinds[k]);
+    }
+}
+
+// Undo/redo, paste, cut/copy follow the editor where the table says so;
+// a compare tab and no tab leave them as the previous tab set them.
+TEST(UpdateItems, EditCommandsFollowTheEditorOnlyInTextAndHex)
+{
+    struct Case
+    {
+        const char *command;
+        Cell cellsWhenEditorCan[7];
+    };
+    const Case cases[] = {
+        {"acEditUndo", {On, On, Off, Off, Keep, Off, Keep}},
+        {"acEditRedo", {On, On, Off, Off, Keep, Off, Keep}},
+        {"acEditPaste", {On, Off, Off, Off, Keep, Off, Keep}},
+        {"acEditCut", {On, Off, Off, Off, Keep, Off, Keep}},
+        {"acEditCopy", {On, Off, Off, Off, Keep, Off, Keep}},
+    };
+    for (int k = 0; k < 7; ++k) {
+        TActiveTabState can = stateOf(kKinds[k]);
+        can.canUndo = can.canRedo = can.canPaste = can.hasSelection = true;
+        const TUpdateItemsResult withEditor = UpdateItems(can);
+        const TUpdateItemsResult without = UpdateItems(stateOf(kKinds[k]));
+        for (const Case &c : cases) {
+            const Cell cell = c.cellsWhenEditorCan[k];
+            expectCell(withEditor, c.command, cell, kKinds[k]);
+            expectCell(without, c.command, cell == On ? Off : cell, kKinds[k]);
+        }
+    }
+}
+
+TEST(UpdateItems, CheckMarksOfHexAndWordWrap)
+{
+    TActiveTabState text = stateOf(TTabKind::Text);
+    text.wordWrap = true;
+    const TUpdateItemsResult r = UpdateItems(text);
+    EXPECT_EQ(r.commands.value(QStringLiteral("acViewHex")).checked, std::optional<bool>(false));
+    EXPECT_EQ(r.commands.value(QStringLiteral("acViewWordWrap")).checked, std::optional<bool>(true));
+    EXPECT_EQ(UpdateItems(stateOf(TTabKind::Hex)).commands.value(QStringLiteral("acViewHex")).checked,
+              std::optional<bool>(true));
+    for (TTabKind kind : {TTabKind::Find, TTabKind::DBase, TTabKind::Compare, TTabKind::Browser, TTabKind::None})
+        EXPECT_FALSE(UpdateItems(stateOf(kind)).commands.value(QStringLiteral("acViewHex")).checked.has_value());
+}
+
+TEST(UpdateItems, PanelItemsFollowThePanelsVisibility)
+{
+    for (bool shown : {false, true}) {
+        TActiveTabState s;
+        s.fileManagerVisible = shown;
+        s.multiPanelVisible = !shown;
+        const TUpdateItemsResult r = UpdateItems(s);
+        EXPECT_EQ(r.commands.value(QStringLiteral("acViewFileManager")).checked, std::optional<bool>(shown));
+        EXPECT_EQ(r.commands.value(QStringLiteral("acViewSetFilemanagerMaxWidth")).enabled, std::optional<bool>(shown));
+        EXPECT_EQ(r.commands.value(QStringLiteral("acViewMultiPanel")).checked, std::optional<bool>(!shown));
+        EXPECT_EQ(r.commands.value(QStringLiteral("acViewExpandMultipanel")).enabled, std::optional<bool>(!shown));
+    }
+}
+
+TEST(UpdateItems, PreviewChangesOnlyThePageCommands)
+{
+    struct Case
+    {
+        int page, count;
+        bool firstPrev, nextLast;
+    };
+    for (const Case c : {Case{1, 3, false, true}, Case{2, 3, true, true}, Case{3, 3, true, false},
+                         Case{1, 1, false, false}}) {
+        TActiveTabState s = stateOf(TTabKind::Text);
+        s.previewShown = true;
+        s.previewPage = c.page;
+        s.previewPageCount = c.count;
+        const TUpdateItemsResult r = UpdateItems(s);
+        EXPECT_EQ(r.commands.size(), 4);
+        EXPECT_EQ(r.commands.value(QStringLiteral("acPreviewFirstPage")).enabled, c.firstPrev);
+        EXPECT_EQ(r.commands.value(QStringLiteral("acPreviewPrevPage")).enabled, c.firstPrev);
+        EXPECT_EQ(r.commands.value(QStringLiteral("acPreviewNextPage")).enabled, c.nextLast);
+        EXPECT_EQ(r.commands.value(QStringLiteral("acPreviewLastPage")).enabled, c.nextLast);
+    }
+}
+
+TEST(UpdateItems, MacroCommandsFollowTheRecorder)
+{
+    struct Case
+    {
+        TTabKind kind;
+        TMacroState state;
+        bool recordedBefore;
+        std::optional<bool> record, stop, play;
+        bool recordedAfter;
+    };
+    const Case cases[] = {
+        {TTabKind::Text, TMacroState::Stopped, false, true, false, false, false},
+        {TTabKind::Text, TMacroState::Recording, false, false, true, false, true},
+        {TTabKind::Text, TMacroState::Stopped, true, true, false, true, true},
+        {TTabKind::Hex, TMacroState::Stopped, true, false, false, false, true},
+        {TTabKind::Hex, TMacroState::Recording, false, false, false, false, true},
+        {TTabKind::Browser, TMacroState::Recording, false, false, false, false, false},
+        {TTabKind::None, TMacroState::Stopped, true, false, false, false, true},
+        {TTabKind::Text, TMacroState::Playing, true, std::nullopt, std::nullopt, std::nullopt, true},
+    };
+    for (const Case &c : cases) {
+        TActiveTabState s = stateOf(c.kind);
+        s.macroState = c.state;
+        s.macroRecorded = c.recordedBefore;
+        const TUpdateItemsResult r = UpdateItems(s);
+        SCOPED_TRACE(::testing::Message() << "kind " << int(c.kind) << " state " << int(c.state));
+        EXPECT_EQ(r.commands.value(QStringLiteral("acMacroRecord")).enabled, c.record);
+        EXPECT_EQ(r.commands.value(QStringLiteral("acMacroStop")).enabled, c.stop);
+        EXPECT_EQ(r.commands.value(QStringLiteral("acMacroPlay")).enabled, c.play);
+        EXPECT_EQ(r.macroRecorded, c.recordedAfter);
+    }
+}
