@@ -11,7 +11,10 @@
 // Without ssoReplaceAll only the first match is handled (unless the answer
 // is "yes to all"); without ssoPrompt no question is asked.
 // Matches are found in the text as it was when the session began;
-// replacements never create new matches.
+// replacements never create new matches. The session only looks at that
+// text, which must stay unchanged while it runs: an editor shows each
+// pending match in its unchanged text and applies edit() at the end as one
+// step (or works on a copy when it replaces one by one).
 
 #include "replace_all.h"
 

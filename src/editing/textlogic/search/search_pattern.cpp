@@ -7,7 +7,8 @@
 namespace zv {
 namespace {
 
-constexpr char32_t kMaxCodePoint = 0x10FFFF;
+// No character above plane 1 has a case, so none of them folds to another.
+constexpr char32_t kLastCasedCodePoint = 0x1FFFF;
 
 bool isContinuationByte(unsigned char byte)
 {
@@ -66,7 +67,11 @@ SearchPattern::SearchPattern(const QString &findText, TSearchOptions options)
     // Every character that folds to the pattern's first one may start a match;
     // marking their lead bytes lets the scan skip all other bytes cheaply.
     const char32_t first = m_folded.front();
-    for (char32_t cp = 0; cp <= kMaxCodePoint; ++cp) {
+    if (first > kLastCasedCodePoint) {
+        m_firstByte[leadByte(first)] = true;
+        return;
+    }
+    for (char32_t cp = 0; cp <= kLastCasedCodePoint; ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF)
             continue;
         if (foldCase(cp) == first)
