@@ -1,18 +1,12 @@
 #include "fold_tables.h"
 
+#include "codepage.h"
+
 #include <QChar>
 
 namespace zv::findfiles {
 
 namespace {
-
-// Bytes 0x80..0x9F of Windows-1252; the rest of the code page equals Latin-1.
-constexpr char16_t kAnsiHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 FoldTables buildTables()
 {
@@ -46,20 +40,15 @@ const FoldTables &foldTables()
 
 char16_t ansiToUnicode(std::uint8_t byte)
 {
-    if (byte >= 0x80 && byte < 0xA0)
-        return kAnsiHigh[byte - 0x80];
-    return byte;
+    return zv::CodePage::windows1252().toUnicode(byte);
 }
 
 std::optional<std::uint8_t> unicodeToAnsi(char16_t unit)
 {
-    if (unit < 0x80 || (unit >= 0xA0 && unit < 0x100))
-        return static_cast<std::uint8_t>(unit);
-    for (int i = 0; i < 32; ++i) {
-        if (kAnsiHigh[i] == unit)
-            return static_cast<std::uint8_t>(0x80 + i);
-    }
-    return std::nullopt;
+    const int byte = zv::CodePage::windows1252().fromUnicode(unit);
+    if (byte < 0)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(byte);
 }
 
 std::optional<std::vector<std::uint8_t>> toAnsiBytes(const QString &text)

@@ -26,8 +26,7 @@ struct FoldTables {
 
 const FoldTables &foldTables();
 
-// Windows-1252 with the five undefined bytes mapped to U+0081 … so that
-// every byte round-trips.
+// The ANSI code page (Windows-1252), byte by byte.
 char16_t ansiToUnicode(std::uint8_t byte);
 std::optional<std::uint8_t> unicodeToAnsi(char16_t unit);
 
