@@ -36,6 +36,11 @@ CodePage::CodePage(int number, const std::array<char16_t, 128> &high)
     for (int i = 0; i < 128; ++i) {
         Q_ASSERT(high[i] < m_reverse.size());
         m_reverse[high[i]] = int16_t(0x80 + i);
+        QByteArray utf8;
+        appendUtf8(utf8, high[i]);
+        Q_ASSERT(utf8.size() <= 3);
+        m_utf8[i].length = uchar(utf8.size());
+        std::memcpy(m_utf8[i].bytes, utf8.constData(), size_t(utf8.size()));
     }
 }
 
@@ -83,23 +88,38 @@ QByteArray CodePage::decodeToUtf8(const QByteArray &bytes) const
 {
     if (!hasNonAscii(bytes))
         return bytes;
-    QByteArray out;
-    out.reserve(bytes.size() + bytes.size() / 8 + 16);
-    const char *data = bytes.constData();
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size) {
-        // Copy ASCII runs in one go; most text is mostly ASCII.
-        qsizetype run = i;
-        while (run + 8 <= size && !wordHasHighBit(data + run))
-            run += 8;
-        while (run < size && static_cast<unsigned char>(data[run]) < 0x80)
-            ++run;
-        out.append(data + i, run - i);
-        i = run;
-        if (i < size) {
-            appendUtf8(out, toUnicode(static_cast<unsigned char>(data[i])));
-            ++i;
+
+    // Two passes: the exact size first, so that a 1 GB file is not held
+    // twice over in a buffer that only grows.
+    qsizetype outSize = size;
+    for (qsizetype i = 0; i < size;) {
+        if (i + 8 <= size && !wordHasHighBit(reinterpret_cast<const char *>(in + i))) {
+            i += 8;
+            continue;
+        }
+        if (in[i] >= 0x80)
+            outSize += m_utf8[in[i] - 0x80].length - 1;
+        ++i;
+    }
+
+    QByteArray out(outSize, Qt::Uninitialized);
+    char *dst = out.data();
+    for (qsizetype i = 0; i < size;) {
+        if (i + 8 <= size && !wordHasHighBit(reinterpret_cast<const char *>(in + i))) {
+            std::memcpy(dst, in + i, 8);
+            dst += 8;
+            i += 8;
+            continue;
+        }
+        const unsigned char b = in[i++];
+        if (b < 0x80) {
+            *dst++ = char(b);
+        } else {
+            const Utf8Form &form = m_utf8[b - 0x80];
+            std::memcpy(dst, form.bytes, form.length);
+            dst += form.length;
         }
     }
     return out;
@@ -134,6 +154,12 @@ QByteArray CodePage::encodeUtf8(QByteArrayView utf8, QString *unencodable) const
     const qsizetype size = utf8.size();
     qsizetype i = 0;
     while (i < size) {
+        if (i + 8 <= size && !wordHasHighBit(data + i)) {
+            std::memcpy(dst + n, data + i, 8);
+            n += 8;
+            i += 8;
+            continue;
+        }
         if (static_cast<unsigned char>(data[i]) < 0x80) {
             dst[n++] = data[i++];
             continue;

@@ -64,6 +64,13 @@ private:
     const std::array<char16_t, 128> &m_high;
     // Reverse lookup indexed by UTF-16 unit; -1 where the page has no byte.
     std::array<int16_t, 0x2600> m_reverse;
+    // The UTF-8 form of each byte 0x80..0xFF, for decodeToUtf8.
+    struct Utf8Form
+    {
+        char bytes[3];
+        unsigned char length;
+    };
+    std::array<Utf8Form, 128> m_utf8;
 };
 
 // Converts bytes of one code page into the bytes that show the same

@@ -2,17 +2,30 @@
 
 #include <QFile>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#else
 #include <chrono>
 #include <filesystem>
+#endif
 
 namespace zv {
 
 FileStamp fileStamp(const QString &path)
 {
-    namespace fs = std::filesystem;
-    const fs::path p(QFile::encodeName(path).toStdString());
-    std::error_code ec;
     FileStamp stamp;
+#ifdef Q_OS_UNIX
+    // One system call: the settings cache asks before every read.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = S_ISREG(st.st_mode) ? std::int64_t(st.st_size) : -1;
+    stamp.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#else
+    namespace fs = std::filesystem;
+    const fs::path p(path.toStdWString());
+    std::error_code ec;
     const fs::file_status status = fs::status(p, ec);
     if (ec || !fs::exists(status))
         return stamp;
@@ -26,6 +39,7 @@ FileStamp fileStamp(const QString &path)
         stamp.mtimeNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             std::chrono::file_clock::to_sys(time).time_since_epoch())
                             .count();
+#endif
     return stamp;
 }
 

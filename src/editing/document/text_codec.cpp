@@ -58,6 +58,43 @@ QByteArray stringToUtf16(const QString &text, bool bigEndian)
     return bytes;
 }
 
+qsizetype countByte(const char *data, qsizetype size, char byte)
+{
+    qsizetype count = 0;
+    for (const char *p = data, *end = data + size;
+         (p = static_cast<const char *>(std::memchr(p, byte, size_t(end - p)))); ++p)
+        ++count;
+    return count;
+}
+
+// Whether every break of the text is already the format's one. Scans with
+// memchr: this runs on every save of files of any size.
+bool isAlreadyIn(const QByteArray &utf8, LineBreakFormat format)
+{
+    const char *data = utf8.constData();
+    const qsizetype size = utf8.size();
+    const auto has = [&](char byte) { return std::memchr(data, byte, size_t(size)) != nullptr; };
+    switch (format) {
+    case LineBreakFormat::Unix:
+        return !has('\r');
+    case LineBreakFormat::Mac:
+        return !has('\n');
+    case LineBreakFormat::Unicode:
+        return !has('\r') && !has('\n');
+    case LineBreakFormat::Dos: {
+        qsizetype lineFeeds = 0;
+        for (const char *p = data, *end = data + size;
+             (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))); ++p) {
+            if (p == data || p[-1] != '\r')
+                return false;
+            ++lineFeeds;
+        }
+        return countByte(data, size, '\r') == lineFeeds;
+    }
+    }
+    return false;
+}
+
 QByteArray replaceAll(QByteArray text, const QByteArray &from, const QByteArray &to)
 {
     return text.replace(from, to);
@@ -151,30 +188,7 @@ QByteArray normaliseLineBreaks(const QByteArray &utf8, LineBreakFormat format)
     // Editor text of a Unicode document carries LF where the file had U+2028.
     const QByteArray lineBreak = lineBreakBytes(format);
 
-    // Nothing to do when every break is already the wanted one.
-    bool already = true;
-    for (qsizetype i = 0; i < size && already; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        const bool crlf = c == '\r' && i + 1 < size && data[i + 1] == '\n';
-        switch (format) {
-        case LineBreakFormat::Dos:
-            already = crlf;
-            ++i;
-            break;
-        case LineBreakFormat::Unix:
-            already = c == '\n';
-            break;
-        case LineBreakFormat::Mac:
-            already = c == '\r' && !crlf;
-            break;
-        case LineBreakFormat::Unicode:
-            already = false;
-            break;
-        }
-    }
-    if (already)
+    if (isAlreadyIn(utf8, format))
         return utf8;
 
     QByteArray out;
