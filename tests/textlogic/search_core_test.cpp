@@ -187,6 +187,25 @@ TEST(SearchResults, LinesColumnsAndPooledLineTexts)
     EXPECT_EQ(clamped, (EditorSelection{5, 5, 5}));
 }
 
+TEST(SearchResults, LongLinesAreShownAroundTheMatch)
+{
+    // One long line of "é" (two bytes each) with a match far inside it.
+    const QByteArray text = QString(6000, QChar(0x00E9)).toUtf8() + "foo" + QString(6000, QChar(0x00E9)).toUtf8()
+        + "\nshort foo";
+    SearchResultList results;
+    CollectSearchResults(text, SearchPattern(QStringLiteral("foo"), {}), EditorSelection(), {}, results);
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_EQ(results.lineText(0).size(), 12003);
+    const QString shown = results.shownText(0);
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026)));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\u00E9foo\u00E9")));
+    EXPECT_LT(shown.size(), 1100);
+    EXPECT_FALSE(shown.contains(QChar(QChar::ReplacementCharacter)));
+    EXPECT_EQ(results.shownText(1), QStringLiteral("short foo"));
+    EXPECT_EQ(results.at(0).column, 6001);
+}
+
 TEST(SearchResults, ModelShowsLineNumbersAndControlCharactersAsDots)
 {
     const QByteArray text = QByteArrayLiteral("x\n\tfoo\x01");

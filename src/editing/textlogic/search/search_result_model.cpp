@@ -28,7 +28,7 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole) {
         if (index.column() == ColumnLine)
             return m_results.at(index.row()).line + 1;
-        return displayText(m_results.lineText(index.row()));
+        return displayText(m_results.shownText(index.row()));
     }
     if (role == Qt::BackgroundRole)
         return index.row() % 2 == 0 ? QColor(240, 240, 240) : QColor(Qt::white);

@@ -5,6 +5,9 @@
 namespace zv {
 namespace {
 
+constexpr qint32 kShortLineBytes = 2048;
+constexpr qint32 kShownContextBytes = 512;
+
 struct Location
 {
     qint32 line = 0;   // 0-based
@@ -105,6 +108,28 @@ QString SearchResultList::lineText(qsizetype row) const
     return QString::fromUtf8(m_pool.constData() + e.textOffset, e.textLength);
 }
 
+QString SearchResultList::shownText(qsizetype row) const
+{
+    const Entry &e = m_entries.at(row);
+    if (e.textLength <= kShortLineBytes)
+        return lineText(row);
+    const char *line = m_pool.constData() + e.textOffset;
+    const auto isContinuation = [line](qint32 i) { return (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80; };
+    qint32 from = qMax(0, e.matchInLine - kShownContextBytes);
+    qint32 to = qMin(e.textLength, e.matchInLine + kShownContextBytes);
+    while (from > 0 && isContinuation(from))
+        --from;
+    while (to < e.textLength && isContinuation(to))
+        ++to;
+    QString out;
+    if (from > 0)
+        out += QChar(0x2026);
+    out += QString::fromUtf8(line + from, to - from);
+    if (to < e.textLength)
+        out += QChar(0x2026);
+    return out;
+}
+
 EditorSelection SearchResultList::selection(qsizetype row) const
 {
     const Entry &e = m_entries.at(row);
@@ -127,6 +152,7 @@ void SearchResultList::append(QByteArrayView text, const SearchMatch &match, boo
     e.caretAtBegin = backwards;
     e.line = line;
     e.column = column;
+    e.matchInLine = qint32(qMin<qint64>(match.start - lineStart, std::numeric_limits<qint32>::max()));
     if (lineStart == m_lastLineStart && !m_entries.isEmpty()) {
         e.textOffset = m_entries.constLast().textOffset;
         e.textLength = m_entries.constLast().textLength;

@@ -22,7 +22,8 @@ public:
         qint64 blockEnd = 0;
         qint64 textOffset = 0; // into the pool
         qint32 textLength = 0;
-        qint32 line = 0;   // 0-based
+        qint32 matchInLine = 0; // bytes from the line's start to the match
+        qint32 line = 0;        // 0-based
         qint32 column = 0; // 1-based, in characters
         bool caretAtBegin = false;
     };
@@ -33,6 +34,10 @@ public:
 
     const Entry &at(qsizetype row) const { return m_entries.at(row); }
     QString lineText(qsizetype row) const;
+    // The line's text for a list row: whole when it is short; for a long
+    // line (minified sources) a stretch around the match with "…" where it
+    // was cut, so that drawing a row never handles megabytes.
+    QString shownText(qsizetype row) const;
     EditorSelection selection(qsizetype row) const;
     // The entry's selection with every position kept inside a text of
     // `textSize` bytes, for a document edited since the search.
