@@ -181,6 +181,16 @@ TEST_F(IniFileTest, UnparsableFilesReadAsDefaultsAndAreNeverOverwritten)
     }
 }
 
+TEST_F(IniFileTest, FileThatCannotBeOpenedReadsAsDefaults)
+{
+    QDir().mkpath(path("folder.ini"));
+    TzvIniFile ini(path("folder.ini"), {});
+    EXPECT_EQ(ini.ReadString("S", "K", "d"), "d");
+    EXPECT_FALSE(ini.LoadError().isEmpty());
+    EXPECT_THROW(ini.WriteString("S", "K", "v"), EIniFileError);
+    EXPECT_TRUE(QFileInfo(path("folder.ini")).isDir());
+}
+
 TEST_F(IniFileTest, TruncatedFileReadsWhatIsThereKeyByKey)
 {
     writeBytes(path("cut.ini"), "[S]\nA=1\nB=tw");

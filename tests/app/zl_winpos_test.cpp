@@ -16,3 +16,27 @@ TEST(WindowPosition, ClampedToTheScreenThatHoldsMostOfIt)
     for (const Case &c : cases)
         EXPECT_EQ(clampToScreens(c.stored, screens), c.expected);
 }
+
+#include "test_util.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+TEST(WindowPosition, WidgetRoundTripThroughTheSettingsFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("win.ini");
+    TzvIniFile ini(file, {});
+    QWidget form;
+    form.setGeometry(10, 20, 300, 200);
+    SaveWindowPosition(ini, &form, "Dlg");
+    EXPECT_EQ(ini.ReadInteger("Dlg", "Left", -1), 10);
+    EXPECT_EQ(ini.ReadInteger("Dlg", "Width", -1), 300);
+    EXPECT_FALSE(ini.ReadBool("Dlg", "Maximized", true));
+
+    zvtest::writeBytes(file, "[Dlg]\nWidth=0x190\nLeft=30\n");
+    QWidget other;
+    other.setGeometry(0, 0, 100, 150);
+    LoadWindowPosition(ini, &other, "Dlg");
+    EXPECT_EQ(other.geometry(), QRect(30, 0, 400, 150));
+}
