@@ -98,7 +98,10 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         return 2;
 
+    QElapsedTimer moduleTimer;
+    moduleTimer.start();
     TdmEditModule module;
+    result("registry_create_ms", moduleTimer.nsecsElapsed() / 1e6, "report");
     TZevrinSynEdit editor;
     editor.resize(800, 600);
     editor.show();
@@ -117,6 +120,19 @@ int main(int argc, char **argv)
         if (!highlighter || !highlighter->lexer() || text.isEmpty()) {
             std::printf("skipped %s: no lexer or no input\n", c.component);
             continue;
+        }
+        if (QByteArray(c.component) == "syCpp") {
+            // A jump to the end of a freshly loaded document must not wait
+            // for the whole document to be styled.
+            editor.setHighlighter(highlighter);
+            editor.setTextBytes(text);
+            QApplication::processEvents();
+            QElapsedTimer jump;
+            jump.start();
+            editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+            editor.repaint();
+            QApplication::processEvents();
+            result("cpp_end_jump_ms", jump.nsecsElapsed() / 1e6, "500");
         }
         const Throughput t = styleWhole(editor, highlighter, text);
         result(c.figure, t.wallMbPerSecond, "report");
@@ -137,8 +153,8 @@ int main(int argc, char **argv)
         timer.start();
         editor.replaceSelectionBytes("x");
         editor.repaint();
-        QApplication::processEvents();
         const double keyMs = timer.nsecsElapsed() / 1e6;
+        // Read before idle time: what the key itself made the lexer style.
         const qint64 endStyled = qint64(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
         const qint64 restyled = qMax<qint64>(0, endStyled - middle);
         result("custom_key_ms", keyMs, "5");
