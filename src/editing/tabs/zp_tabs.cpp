@@ -1,0 +1,425 @@
+#include "zp_tabs.h"
+
+#include "highlighter.h"
+#include "zl_ini.h"
+#include "zl_msgbx.h"
+#include "zp_class.h"
+#include "zp_syn.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------- TzvTabSheet
+
+TzvTabSheet::TzvTabSheet(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void TzvTabSheet::UpdateStatus(int) {}
+
+void TzvTabSheet::setCaption(const QString &caption)
+{
+    if (caption == FCaption)
+        return;
+    FCaption = caption;
+    emit captionChanged(this);
+}
+
+void TzvTabSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    UpdateStatus(usAll);
+}
+
+void TzvTabSheet::setPanel(int index, const QString &text)
+{
+    if (index >= 0 && index < int(FStatusBar.size()) && FStatusBar[index])
+        FStatusBar[index]->setText(text);
+}
+
+void TzvTabSheet::clearPanels(int from, int to)
+{
+    for (int i = from; i <= to; ++i)
+        setPanel(i, QString());
+}
+
+// ------------------------------------------------------------- TzvEditorSheet
+
+void TzvEditorSheet::syncHighlighterList(const THighlighter *highlighter)
+{
+    if (!FHighlighterList)
+        return;
+    const int wanted = dmEditModule && highlighter ? dmEditModule->HighlighterIndex(highlighter) : -1;
+    int entry = 0;
+    for (int i = 0; i < FHighlighterList->count(); ++i) {
+        if (wanted >= 0 && FHighlighterList->itemData(i).toInt() == wanted) {
+            entry = i;
+            break;
+        }
+    }
+    if (FHighlighterList->count() > 0 && FHighlighterList->currentIndex() != entry) {
+        const QSignalBlocker block(FHighlighterList);
+        FHighlighterList->setCurrentIndex(entry);
+    }
+}
+
+// ------------------------------------------------------------ TEditorTabSheet
+
+namespace {
+QString encodingName(zv::TextEncoding encoding)
+{
+    switch (encoding) {
+    case zv::TextEncoding::Utf8:
+    case zv::TextEncoding::Utf8NoMark: return QStringLiteral("UTF-8");
+    case zv::TextEncoding::Utf16LE: return QStringLiteral("UTF-16 LE");
+    case zv::TextEncoding::Utf16BE: return QStringLiteral("UTF-16 BE");
+    default: return QStringLiteral("ANSI");
+    }
+}
+} // namespace
+
+TEditorTabSheet::TEditorTabSheet(const TzvIniFile *ini, const TEditorSheetHost &host, QWidget *parent)
+    : TzvEditorSheet(parent)
+    , FIniFile(ini)
+    , FHost(host)
+    , FDocument(ini ? zv::DocumentSettings::read(*ini) : zv::DocumentSettings())
+{
+    FSheetType = tstEdit;
+    FViews = new QStackedLayout(this);
+    FViews->setContentsMargins(0, 0, 0, 0);
+    FEditor = new TZevrinSynEdit(this, ini);
+    FEditor->setFrameShape(QFrame::NoFrame);
+    FViews->addWidget(FEditor);
+    FEditor->installEventFilter(this);
+
+    connect(FEditor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatus(usCaret); });
+    connect(FEditor, &QsciScintilla::selectionChanged, this, [this] { UpdateStatus(usCaret); });
+    connect(FEditor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        setContentChanged(modified);
+    });
+    connect(FEditor, &TZevrinSynEdit::OnChangeHighlighter, this, [this] { onHighlighterChanged(); });
+    setFocusProxy(FEditor);
+}
+
+TEditorTabSheet::~TEditorTabSheet() = default;
+
+bool TEditorTabSheet::isEmpty() const
+{
+    return FEditor->byteLength() == 0;
+}
+
+void TEditorTabSheet::setFilename(const QString &fileName)
+{
+    FEditor->setHighlighter(HighlighterForFile(fileName));
+    // The document keeps the name; binding without a load goes through it.
+    if (fileName.isEmpty())
+        FDocument = zv::DocumentFile(FDocument.settings());
+    UpdateStatus(usFileName);
+}
+
+void TEditorTabSheet::setContentChanged(bool value)
+{
+    if (value == FContentChanged)
+        return;
+    FContentChanged = value;
+    if (!value && FEditor->isModified())
+        FEditor->setSavePoint();
+    emit captionChanged(this);
+    UpdateStatus(usModified);
+}
+
+bool TEditorTabSheet::LoadFile(const QString &fileName)
+{
+    zv::DocumentFile loader(FDocument.settings());
+    const zv::LoadResult result = loader.LoadFile(fileName);
+    if (result.status == zv::LoadResult::NotFound)
+        return false;
+    if (result.status == zv::LoadResult::Failed) {
+        MessageDialog(QStringLiteral("Die Datei kann nicht geöffnet werden."), result.error, mtError,
+                      mbOKOnly);
+        return false;
+    }
+    FDocument = std::move(loader);
+    {
+        const QSignalBlocker block(FEditor);
+        FEditor->setTextBytes(result.utf8);
+    }
+    FEditor->setHighlighter(HighlighterForFile(fileName));
+    onHighlighterChanged();
+    UpdateStatus(usFileName);
+    UpdateStatus(usCaret);
+    return true;
+}
+
+bool TEditorTabSheet::writeDocument(const QString &fileName, bool bindName)
+{
+    QByteArray text = FEditor->textBytes();
+    const QString unencodable = FDocument.unencodableCharacters(text);
+    if (!unencodable.isEmpty() && !FDocument.UsesHtmlConverter(fileName)) {
+        const int answer = MessageDialog(
+            QStringLiteral("Die Datei kann nicht in ihrer Kodierung gespeichert werden."),
+            QStringLiteral("Die Zeichen \"%1\" gibt es in der Kodierung %2 nicht.\n\n"
+                           "Wählen Sie \"Ja\" um die Datei als UTF-8 zu speichern oder brechen Sie "
+                           "die Aktion ab.")
+                .arg(unencodable.left(40), encodingName(FDocument.encoding())),
+            mtConfirmation, TMsgDlgButtons(msgButton(mbYes) | msgButton(mbCancel)));
+        if (answer != mrYes)
+            return false;
+        FDocument.setEncoding(zv::TextEncoding::Utf8NoMark);
+    }
+    const zv::SaveResult result = bindName ? FDocument.SaveFileAs(fileName, text) : FDocument.SaveFile(text);
+    if (!result.ok) {
+        MessageDialog(QStringLiteral("Die Datei kann nicht gespeichert werden."), result.error,
+                      mtError, mbOKOnly);
+        return false;
+    }
+    if (!result.warning.isEmpty())
+        MessageDialog(QStringLiteral("Sicherungskopie"), result.warning, mtWarning, mbOKOnly);
+    if (bindName) {
+        FEditor->setHighlighter(HighlighterForFile(fileName));
+        setCaption(QFileInfo(fileName).fileName());
+    }
+    FEditor->setSavePoint();
+    setContentChanged(false);
+    UpdateStatus(usFileName);
+    return true;
+}
+
+bool TEditorTabSheet::SaveFile()
+{
+    if (Filename().isEmpty())
+        return SaveFileAs();
+    return writeDocument(Filename(), false);
+}
+
+bool TEditorTabSheet::SaveFileAs()
+{
+    const QString suggested = Filename().isEmpty() ? caption() : Filename();
+    const QString chosen = FHost.saveAsName ? FHost.saveAsName(suggested) : QString();
+    if (chosen.isEmpty()) {
+        // A cancelled Save As leaves the document marked as changed.
+        FContentChanged = false;
+        setContentChanged(true);
+        return false;
+    }
+    return writeDocument(chosen, true);
+}
+
+void TEditorTabSheet::Reset(const QString &caption)
+{
+    {
+        const QSignalBlocker block(FEditor);
+        FEditor->setTextBytes(QByteArray());
+    }
+    FDocument = zv::DocumentFile(FDocument.settings());
+    FEditor->setHighlighter(nullptr);
+    onHighlighterChanged();
+    setCaption(caption);
+    setContentChanged(false);
+    UpdateStatus(usAll);
+}
+
+void TEditorTabSheet::setOemEditor(bool value)
+{
+    if (value == FOemEditor)
+        return;
+    QString unencodable;
+    const auto text = FDocument.setOemEditor(value, FEditor->textBytes(), &unencodable);
+    if (!text) {
+        MessageDialog(QStringLiteral("Der OEM-Modus kann nicht gewechselt werden."),
+                      QStringLiteral("Die Zeichen \"%1\" gibt es in der anderen Codepage nicht.")
+                          .arg(unencodable.left(40)),
+                      mtError, mbOKOnly);
+        emit oemStateChanged(FOemEditor);
+        return;
+    }
+    FOemEditor = value;
+    if (*text != FEditor->textBytes()) {
+        const bool changed = FContentChanged;
+        const int line = FEditor->caretLine();
+        const int column = FEditor->caretColumn();
+        const QSignalBlocker block(FEditor);
+        FEditor->setTextBytes(*text);
+        FEditor->setCaret(line, column);
+        FContentChanged = changed;
+    }
+    FEditor->setOemMode(value);
+    emit oemStateChanged(value);
+}
+
+void TEditorTabSheet::onHighlighterChanged()
+{
+    const THighlighter *h = FEditor->Highlighter();
+    setOemEditor(h && h->Tag() == 1);
+}
+
+QString TEditorTabSheet::caretText() const
+{
+    return QStringLiteral("%1:%2").arg(FEditor->caretLine() + 1).arg(FEditor->caretColumn() + 1);
+}
+
+void TEditorTabSheet::UpdateStatus(int what)
+{
+    const bool all = what == usAll;
+    if (all || what == usCaret)
+        setPanel(0, caretText());
+    if (all || what == usModified)
+        setPanel(1, FContentChanged ? QStringLiteral("Geändert") : QString());
+    if (all || what == usInsertMode)
+        setPanel(2, FEditor->overwriteMode() ? QStringLiteral("Überschreiben") : QStringLiteral("Einfügen"));
+    if (all || what == usFileName) {
+        setPanel(3, QDir::toNativeSeparators(Filename()));
+        syncHighlighterList(FEditor->Highlighter());
+        emit oemStateChanged(FOemEditor);
+    }
+    if (what != usInsertMode && what != usHexInsertKey)
+        emit updateItemsRequested();
+}
+
+bool TEditorTabSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FEditor && event->type() == QEvent::KeyPress && !FHexEdit) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::ControlModifier && key->key() == Qt::Key_Tab) {
+            if (FHost.switchTab)
+                FHost.switchTab(true);
+            return true;
+        }
+        if ((mods == (Qt::ControlModifier | Qt::ShiftModifier) && key->key() == Qt::Key_Backtab)
+            || (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key->key() == Qt::Key_Tab)) {
+            if (FHost.switchTab)
+                FHost.switchTab(false);
+            return true;
+        }
+        if (mods == Qt::ControlModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            openWordAtCaret();
+            return true;
+        }
+        if (mods == Qt::NoModifier && key->key() == Qt::Key_Insert)
+            QTimer::singleShot(0, this, [this] { UpdateStatus(usInsertMode); });
+    }
+    if (watched == FEditor && event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((mods & Qt::ControlModifier) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            event->accept();
+            return true;
+        }
+    }
+    return TzvEditorSheet::eventFilter(watched, event);
+}
+
+void TEditorTabSheet::openWordAtCaret()
+{
+    const QString word = FEditor->wordAtLineIndex(FEditor->caretLine(), FEditor->caretColumn());
+    const QFileInfo self(Filename());
+    QString candidate;
+    if (!word.isEmpty()) {
+        candidate = QDir(self.absolutePath()).filePath(word);
+        if (!self.suffix().isEmpty())
+            candidate += QLatin1Char('.') + self.suffix();
+    }
+    if (!candidate.isEmpty() && !Filename().isEmpty() && QFileInfo(candidate).isFile()) {
+        if (FHost.openFile)
+            FHost.openFile(candidate);
+    } else if (FHost.showOpenDialog) {
+        FHost.showOpenDialog();
+    }
+}
+
+// ------------------------------------------------------------ TFramedTabSheet
+
+TFramedTabSheet::TFramedTabSheet(TTabSheetType type, const QString &caption, QWidget *parent)
+    : TzvTabSheet(parent)
+{
+    FSheetType = type;
+    setCaption(caption);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TFramedTabSheet::setFrame(QWidget *frame)
+{
+    FFrame = frame;
+    frame->setParent(this);
+    layout()->addWidget(frame);
+    setFocusProxy(frame);
+}
+
+void TFramedTabSheet::UpdateStatus(int what)
+{
+    if (FSheetType == tstDBase) {
+        clearPanels(0, 3);
+    } else {
+        clearPanels(0, 2);
+        if (what == usAll || what == usFileName)
+            setPanel(3, FStatusText ? FStatusText() : QString());
+    }
+    if (what != usInsertMode && what != usHexInsertKey)
+        emit updateItemsRequested();
+}
+
+// ---------------------------------------------------------- TTextDiffTabSheet
+
+TTextDiffTabSheet::TTextDiffTabSheet(QWidget *parent)
+    : TzvEditorSheet(parent)
+{
+    FSheetType = tstTextDiff;
+    setCaption(QStringLiteral("Vergleich"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TTextDiffTabSheet::setFrame(QWidget *frame, TZevrinSynEdit *left, TZevrinSynEdit *right)
+{
+    FFrame = frame;
+    FLeft = left;
+    FRight = right;
+    frame->setParent(this);
+    layout()->addWidget(frame);
+    for (TZevrinSynEdit *editor : {left, right}) {
+        if (!editor)
+            continue;
+        connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatus(usCaret); });
+    }
+}
+
+TZevrinSynEdit *TTextDiffTabSheet::CurrentEditor() const
+{
+    if (FRight && FRight->hasFocus())
+        return FRight;
+    return FLeft;
+}
+
+void TTextDiffTabSheet::UpdateStatus(int what)
+{
+    TZevrinSynEdit *editor = CurrentEditor();
+    setPanel(0, editor ? QStringLiteral("%1:%2").arg(editor->caretLine() + 1).arg(editor->caretColumn() + 1)
+                       : QString());
+    clearPanels(1, 3);
+    if (what == usAll || what == usFileName) {
+        syncHighlighterList(editor ? editor->Highlighter() : nullptr);
+        emit oemStateChanged(FOemEditor);
+    }
+    if (what != usInsertMode && what != usHexInsertKey)
+        emit updateItemsRequested();
+}
+
+void TTextDiffTabSheet::setOemEditor(bool value)
+{
+    if (value == FOemEditor)
+        return;
+    FOemEditor = value;
+    for (TZevrinSynEdit *editor : {FLeft.data(), FRight.data()})
+        if (editor)
+            editor->setOemMode(value);
+    emit oemStateChanged(value);
+}

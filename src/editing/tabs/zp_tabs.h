@@ -1,0 +1,221 @@
+#pragma once
+// The pages of the document tab control: a text document (with a place for
+// its hex view), a find-in-files search, a dBase table, a text comparison and
+// a file browser. Every kind reports its state into the shared four-panel
+// status bar through UpdateStatus.
+
+#include "document_file.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include <QComboBox>
+#include <QLabel>
+class QStackedLayout;
+class TZevrinSynEdit;
+class THighlighter;
+class TzvIniFile;
+
+enum TTabSheetType { tstGeneric = 0, tstEdit, tstFilefind, tstDBase, tstTextDiff, tstFileManager };
+
+// The four panels of the main window's status bar.
+using TStatusPanels = std::array<QPointer<QLabel>, 4>;
+
+enum TUpdateStatus {
+    usAll = 0,
+    usCaret = 1,
+    usModified = 2,
+    usInsertMode = 3,
+    usFileName = 4,
+    usActions = 5,
+    usHexInsertKey = 6,
+};
+
+class TzvTabSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TzvTabSheet(QWidget *parent = nullptr);
+
+    TTabSheetType SheetType() const { return FSheetType; }
+    void setStatusBar(const TStatusPanels &panels) { FStatusBar = panels; }
+    const TStatusPanels &StatusBar() const { return FStatusBar; }
+
+    virtual void UpdateStatus(int what);
+    // The text the tab shows (without the changed marker).
+    QString caption() const { return FCaption; }
+    void setCaption(const QString &caption);
+
+signals:
+    // The command states depend on this sheet and must be computed again.
+    void updateItemsRequested();
+    void captionChanged(TzvTabSheet *sheet);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void setPanel(int index, const QString &text);
+    void clearPanels(int from, int to);
+
+    TTabSheetType FSheetType = tstGeneric;
+
+private:
+    TStatusPanels FStatusBar;
+    QString FCaption;
+};
+
+class TzvEditorSheet : public TzvTabSheet
+{
+    Q_OBJECT
+public:
+    using TzvTabSheet::TzvTabSheet;
+
+    bool OemEditor() const { return FOemEditor; }
+    virtual void setOemEditor(bool value) { FOemEditor = value; }
+    void setHighlighterList(QComboBox *combo) { FHighlighterList = combo; }
+    QComboBox *HighlighterList() const { return FHighlighterList; }
+
+signals:
+    // The check mark of the OEM command follows the sheet.
+    void oemStateChanged(bool oem);
+
+protected:
+    // Selects the selector entry of that highlighter, entry 0 when none.
+    void syncHighlighterList(const THighlighter *highlighter);
+
+    bool FOemEditor = false;
+    QPointer<QComboBox> FHighlighterList;
+};
+
+// What a text document asks of the program around it.
+struct TEditorSheetHost
+{
+    // The save dialog: the chosen file name, or empty when cancelled.
+    std::function<QString(const QString &suggested)> saveAsName;
+    // Ctrl+Enter: open this file (it exists) in a text tab.
+    std::function<void(const QString &fileName)> openFile;
+    // Ctrl+Enter on a name that does not exist: the open dialog.
+    std::function<void()> showOpenDialog;
+    // Ctrl+Tab / Ctrl+Shift+Tab.
+    std::function<void(bool forward)> switchTab;
+};
+
+class TEditorTabSheet : public TzvEditorSheet
+{
+    Q_OBJECT
+public:
+    TEditorTabSheet(const TzvIniFile *ini, const TEditorSheetHost &host, QWidget *parent = nullptr);
+    ~TEditorTabSheet() override;
+
+    TZevrinSynEdit *Editor() const { return FEditor; }
+    // The hex view lives here once it exists.
+    QWidget *HexEditor() const { return nullptr; }
+    bool HexEdit() const { return FHexEdit; }
+
+    QString Filename() const { return FDocument.Filename(); }
+    // Binds a name without touching the file: the highlighter follows it.
+    void setFilename(const QString &fileName);
+    bool ContentChanged() const { return FContentChanged; }
+    void setContentChanged(bool value);
+    qint64 TimeStamp() const { return FDocument.TimeStamp(); }
+    bool FileChanged() const { return FDocument.FileChanged(); }
+    bool isEmpty() const;
+
+    zv::DocumentFile &document() { return FDocument; }
+    const zv::DocumentFile &document() const { return FDocument; }
+
+    // False (and nothing changed) when the file does not exist; a file that
+    // cannot be read is reported and changes nothing either.
+    bool LoadFile(const QString &fileName);
+    bool SaveFile();
+    bool SaveFileAs();
+    // Empties the text and forgets the file (the last tab is reset instead of closed).
+    void Reset(const QString &caption);
+
+    zv::LineBreakFormat lineBreak() const { return FDocument.lineBreak(); }
+    void setLineBreak(zv::LineBreakFormat format) { FDocument.setLineBreak(format); }
+
+    void setOemEditor(bool value) override;
+    void UpdateStatus(int what) override;
+
+    // The line and column (both from 1) the status bar shows.
+    QString caretText() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool writeDocument(const QString &fileName, bool bindName);
+    void openWordAtCaret();
+    void onHighlighterChanged();
+
+    const TzvIniFile *FIniFile;
+    TEditorSheetHost FHost;
+    TZevrinSynEdit *FEditor = nullptr;
+    QStackedLayout *FViews = nullptr;
+    zv::DocumentFile FDocument;
+    bool FContentChanged = false;
+    bool FHexEdit = false;
+};
+
+// Hosts the frame of one of the other kinds; the frame comes with its feature.
+class TFramedTabSheet : public TzvTabSheet
+{
+    Q_OBJECT
+public:
+    TFramedTabSheet(TTabSheetType type, const QString &caption, QWidget *parent = nullptr);
+    void setFrame(QWidget *frame);
+    QWidget *Frame() const { return FFrame; }
+    // The frame's status text for panel 3 (find in files, file browser).
+    void setStatusTextProvider(std::function<QString()> provider) { FStatusText = std::move(provider); }
+    void UpdateStatus(int what) override;
+
+private:
+    QPointer<QWidget> FFrame;
+    std::function<QString()> FStatusText;
+};
+
+class TFindFileTabSheet : public TFramedTabSheet
+{
+    Q_OBJECT
+public:
+    explicit TFindFileTabSheet(QWidget *parent = nullptr)
+        : TFramedTabSheet(tstFilefind, QStringLiteral("Suchen"), parent) {}
+};
+
+class TdBaseTabSheet : public TFramedTabSheet
+{
+    Q_OBJECT
+public:
+    explicit TdBaseTabSheet(const QString &caption, QWidget *parent = nullptr)
+        : TFramedTabSheet(tstDBase, caption, parent) {}
+};
+
+class TFileManagerTabSheet : public TFramedTabSheet
+{
+    Q_OBJECT
+public:
+    explicit TFileManagerTabSheet(QWidget *parent = nullptr)
+        : TFramedTabSheet(tstFileManager, QStringLiteral("Datei-Browser"), parent) {}
+};
+
+// The compare tab: its frame shows two editors; the status bar follows the
+// one with the focus (the left one when neither has it).
+class TTextDiffTabSheet : public TzvEditorSheet
+{
+    Q_OBJECT
+public:
+    explicit TTextDiffTabSheet(QWidget *parent = nullptr);
+    void setFrame(QWidget *frame, TZevrinSynEdit *left, TZevrinSynEdit *right);
+    QWidget *Frame() const { return FFrame; }
+    TZevrinSynEdit *CurrentEditor() const;
+    void UpdateStatus(int what) override;
+    void setOemEditor(bool value) override;
+
+private:
+    QPointer<QWidget> FFrame;
+    QPointer<TZevrinSynEdit> FLeft;
+    QPointer<TZevrinSynEdit> FRight;
+};
