@@ -469,8 +469,9 @@ void TzvIniFile::WriteString(const QString &section, const QString &ident, const
     refuseUnreadable(d->loadError, d->fileName);
 
     QString stored = value;
-    // A line break inside a value would start new keys or sections.
-    stored.replace(u'\r', u' ').replace(u'\n', u' ');
+    // A line break inside a value would start new keys or sections, and a
+    // NUL would make the whole file unreadable as text.
+    stored.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar(u'\0'), u' ');
     if (stored.size() >= 3 && stored.startsWith(u'"') && stored.endsWith(u'"'))
         stored = u'"' + stored + u'"';
 

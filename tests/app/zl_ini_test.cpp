@@ -252,12 +252,14 @@ TEST_F(IniFileTest, EraseSectionAndDeleteKey)
     EXPECT_FALSE(ini.SectionExists("A"));
 }
 
-TEST_F(IniFileTest, LineBreakInsideAValueCannotAddKeys)
+TEST_F(IniFileTest, LineBreakOrNulInsideAValueCannotBreakTheFile)
 {
     TzvIniFile ini(path("inject.ini"), {});
     ini.WriteString("S", "K", "a\r\n[Other]\nEvil=1");
     EXPECT_FALSE(ini.SectionExists("Other"));
     EXPECT_EQ(ini.ReadString("S", "K", ""), "a  [Other] Evil=1");
+    ini.WriteString("S", "Nul", QString("a") + QChar(u'\0') + "b");
+    EXPECT_EQ(TzvIniFile(path("inject.ini"), {}).ReadString("S", "Nul", ""), "a b");
 }
 
 TEST_F(IniFileTest, WindowPositionKeys)
