@@ -10,8 +10,6 @@ namespace zvpascal {
 
 namespace {
 
-constexpr qint64 kMaxLength = qint64(1) << 28;
-
 template<class T>
 std::unique_ptr<T> node(const Token &at, const Type *type)
 {
@@ -89,8 +87,9 @@ ExprPtr parseSetLength(Parser &p, const Token &at)
     if (t->kind == TKind::String)
         return call(p, at, p.types().voidType(), [](Runtime &rt, const BuiltinCall &c) {
             const qint64 n = c.args[1]->eval(rt).i;
-            if (n < 0 || n > kMaxLength)
+            if (n < 0)
                 rt.fail(c, QStringLiteral("Ungültige Länge %1").arg(n));
+            rt.checkLength(c, n);
             std::shared_ptr<HeapData> keep;
             Value *s = c.args[0]->address(rt, &keep);
             const qsizetype old = s->s.size();
@@ -102,7 +101,7 @@ ExprPtr parseSetLength(Parser &p, const Token &at)
     if (t->kind == TKind::DynArray) {
         auto c = call(p, at, p.types().voidType(), [](Runtime &rt, const BuiltinCall &c) {
             const qint64 n = c.args[1]->eval(rt).i;
-            if (n < 0 || n > kMaxLength / 4)
+            if (n < 0 || n > rt.limits().maxStringLength / 16)
                 rt.fail(c, QStringLiteral("Ungültige Länge %1").arg(n));
             std::shared_ptr<HeapData> keep;
             Value *a = c.args[0]->address(rt, &keep);
@@ -399,8 +398,10 @@ bool findSorted(const StringListData *list, const QString &s, qsizetype &pos)
     return false;
 }
 
-qint64 addToList(StringListData *list, const QString &s)
+qint64 addToList(Runtime &rt, const Node &at, StringListData *list, const QString &s)
 {
+    if (list->items.size() >= rt.limits().maxStringLength / 16)
+        rt.fail(at, QStringLiteral("Die Liste ist zu groß"));
     if (!list->sorted) {
         list->items.append(s);
         return list->items.size() - 1;
@@ -485,7 +486,9 @@ const QHash<QString, MemberParser> &stringListMembers()
         {QStringLiteral("text"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
              return property(name, p.types().stringType(),
                  [](Runtime &rt, const BuiltinCall &c) {
-                     return Value::ofStr(joinLines(liveList(rt, c, c.args[0]->eval(rt))->items));
+                     const StringListData *list = liveList(rt, c, c.args[0]->eval(rt));
+                     rt.checkLength(c, joinedLength(list->items));
+                     return Value::ofStr(joinLines(list->items));
                  },
                  [](Runtime &rt, const Node &at, const Value &obj, const Value *, const Value &v) {
                      StringListData *list = liveList(rt, at, obj);
@@ -498,14 +501,16 @@ const QHash<QString, MemberParser> &stringListMembers()
         {QStringLiteral("commatext"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
              return property(name, p.types().stringType(),
                  [](Runtime &rt, const BuiltinCall &c) {
-                     return Value::ofStr(toCommaText(liveList(rt, c, c.args[0]->eval(rt))->items));
+                     const StringListData *list = liveList(rt, c, c.args[0]->eval(rt));
+                     rt.checkLength(c, 3 * joinedLength(list->items)); // quoting at most triples
+                     return Value::ofStr(toCommaText(list->items));
                  },
                  [](Runtime &rt, const Node &at, const Value &obj, const Value *, const Value &v) {
                      StringListData *list = liveList(rt, at, obj);
                      const QStringList items = fromCommaText(v.s);
                      list->items.clear();
                      for (const QString &s : items)
-                         addToList(list, s);
+                         addToList(rt, at, list, s);
                  },
                  std::move(obj), nullptr);
          }},
@@ -534,7 +539,7 @@ const QHash<QString, MemberParser> &stringListMembers()
                  return p.errorExpr(name);
              return call(p, name, p.types().integerType(), [](Runtime &rt, const BuiltinCall &c) {
                  const Value s = c.args[1]->eval(rt);
-                 return Value::ofInt(addToList(liveList(rt, c, c.args[0]->eval(rt)), s.s));
+                 return Value::ofInt(addToList(rt, c, liveList(rt, c, c.args[0]->eval(rt)), s.s));
              }, withObject(std::move(obj), std::move(args)));
          }},
         {QStringLiteral("append"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
@@ -543,7 +548,7 @@ const QHash<QString, MemberParser> &stringListMembers()
                  return p.errorExpr(name);
              return call(p, name, p.types().voidType(), [](Runtime &rt, const BuiltinCall &c) {
                  const Value s = c.args[1]->eval(rt);
-                 addToList(liveList(rt, c, c.args[0]->eval(rt)), s.s);
+                 addToList(rt, c, liveList(rt, c, c.args[0]->eval(rt)), s.s);
                  return Value();
              }, withObject(std::move(obj), std::move(args)));
          }},
@@ -556,7 +561,10 @@ const QHash<QString, MemberParser> &stringListMembers()
                  const Value s = c.args[2]->eval(rt);
                  StringListData *list = liveList(rt, c, c.args[0]->eval(rt));
                  requireUnsorted(rt, c, list);
-                 list->items.insert(checkedIndex(rt, c, list, i, true), s.s);
+                 const qsizetype at = checkedIndex(rt, c, list, i, true);
+                 if (list->items.size() >= rt.limits().maxStringLength / 16)
+                     rt.fail(c, QStringLiteral("Die Liste ist zu groß"));
+                 list->items.insert(at, s.s);
                  return Value();
              }, withObject(std::move(obj), std::move(args)));
          }},

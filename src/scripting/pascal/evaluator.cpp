@@ -8,8 +8,6 @@ namespace zvpascal {
 
 namespace {
 
-constexpr qsizetype kMaxStringLength = qsizetype(1) << 28;
-
 qint64 wrapAdd(qint64 a, qint64 b) { return qint64(quint64(a) + quint64(b)); }
 qint64 wrapSub(qint64 a, qint64 b) { return qint64(quint64(a) - quint64(b)); }
 qint64 wrapMul(qint64 a, qint64 b) { return qint64(quint64(a) * quint64(b)); }
@@ -73,6 +71,8 @@ Value IndexString::eval(Runtime &rt) const
 {
     const qint64 i = index->eval(rt).i;
     const Value s = base->eval(rt);
+    if (s.s.isEmpty())
+        rt.fail(*this, QStringLiteral("Index %1 außerhalb des gültigen Bereichs (leere Zeichenkette)").arg(i));
     if (i < 1 || i > s.s.size())
         indexError(rt, *this, i, 1, s.s.size());
     return Value::ofChar(s.s.at(qsizetype(i - 1)).unicode());
@@ -152,8 +152,7 @@ Value Concat::eval(Runtime &rt) const
     const Value b = r->eval(rt);
     QString s = a.kind == VKind::Str ? std::move(a.s) : a.text();
     const qsizetype add = b.kind == VKind::Str ? b.s.size() : 1;
-    if (s.size() + add > kMaxStringLength)
-        rt.fail(*this, QStringLiteral("Zeichenkette ist zu lang"));
+    rt.checkLength(*this, s.size() + add);
     if (b.kind == VKind::Str)
         s += b.s;
     else

@@ -112,8 +112,10 @@ ExprPtr Parser::coerce(ExprPtr e, const Type *to)
     }
     if (to->kind == TKind::DynArray && from->kind == TKind::Set) // the empty []
         return literal(Token{Tok::Symbol, {}, {}, 0, 0, e->row, e->col}, defaultValue(to), to);
-    if (to->kind == TKind::Set && from != to) {
-        e->type = to;
+    if (to->kind == TKind::Set) {
+        if (from != to)
+            e->type = to;
+        return fold(std::move(e));
     }
     return e;
 }
@@ -302,8 +304,8 @@ ExprPtr Parser::parseBracketList()
     set->height = h + 1;
     if (set->height > kMaxExpressionHeight)
         syntaxError(at, QStringLiteral("Ausdruck ist zu komplex"));
-    set->pure = allConst;
-    return fold(std::move(set));
+    set->pure = allConst; // folded where it is used as a set; an argument list needs its items
+    return set;
 }
 
 ExprPtr Parser::toSet(ExprPtr e)
@@ -345,8 +347,11 @@ ExprPtr Parser::makeBinary(const Token &at, Op op, ExprPtr l, ExprPtr r)
             return withOp(node<IntBinary>(at, types().integerType()));
         if (nums)
             return withOp(node<FloatBinary>(at, a->isDateTime ? a : b->isDateTime ? b : types().floatType()));
-        if (sets)
+        if (sets) {
+            l = fold(std::move(l));
+            r = fold(std::move(r));
             return withOp(node<SetBinary>(at, a->elem ? a : b));
+        }
         break;
     case Op::Div:
         if (nums)
@@ -381,6 +386,7 @@ ExprPtr Parser::makeCompare(const Token &at, Op op, ExprPtr l, ExprPtr r)
         }
         if (b->elem && !isSameType(a, b->elem) && !(a->kind == b->elem->kind && a->kind != TKind::Enum))
             error(at, QStringLiteral("Inkompatible Typen: '%1' und '%2'").arg(typeName(a), typeName(b)));
+        r = fold(std::move(r));
         auto n = node<InSet>(at, boolean);
         checkHeight(*n, {l.get(), r.get()});
         n->element = std::move(l);

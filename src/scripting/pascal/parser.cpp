@@ -158,9 +158,12 @@ void Parser::popScope()
 Symbol *Parser::declare(const Token &at, SymKind kind, const QString &name)
 {
     const QString lower = name.toLower();
+    bool duplicate = false;
     if (Symbol *old = scope().names.value(lower)) {
-        if (!(old->kind == SymKind::Routine && old->routine && old->routine->forward && kind == SymKind::Routine))
+        if (!(old->kind == SymKind::Routine && old->routine && old->routine->forward && kind == SymKind::Routine)) {
             error(at, QStringLiteral("Bezeichner '%1' ist bereits deklariert").arg(name));
+            duplicate = true; // the first declaration stays visible
+        }
     }
     m_symbols.push_back(std::make_unique<Symbol>());
     Symbol *s = m_symbols.back().get();
@@ -169,7 +172,10 @@ Symbol *Parser::declare(const Token &at, SymKind kind, const QString &name)
     s->row = at.row > 0 && at.kind != Tok::End ? at.row : 0;
     s->col = at.col;
     s->level = scope().level;
-    scope().names.insert(lower, s);
+    if (!duplicate)
+        scope().names.insert(lower, s);
+    else
+        s->used = true;
     return s;
 }
 

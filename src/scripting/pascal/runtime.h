@@ -37,6 +37,7 @@ struct RunLimits {
     qint64 maxSteps = 1'000'000'000;
     int maxDepth = 1000;
     std::size_t maxStackBytes = 4u << 20;
+    qint64 maxStringLength = qint64(1) << 28; // characters; also bounds array lengths
 };
 
 class Runtime
@@ -74,6 +75,13 @@ public:
     };
 
     qint64 steps() const { return m_steps; }
+    const RunLimits &limits() const { return m_limits; }
+    // Fails unless a string of `length` characters is within the limit.
+    void checkLength(const Node &at, qint64 length) const
+    {
+        if (length > m_limits.maxStringLength)
+            fail(at, QStringLiteral("Zeichenkette ist zu lang"));
+    }
 
 private:
     [[noreturn]] void budgetExceeded(const Node &at) const;

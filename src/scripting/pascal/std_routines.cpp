@@ -10,8 +10,6 @@ namespace zvpascal {
 
 namespace {
 
-constexpr qint64 kMaxLength = qint64(1) << 28;
-
 Value str(QString s) { return Value::ofStr(std::move(s)); }
 
 qint64 toInteger(Runtime &rt, const Node &at, double v, bool round)
@@ -135,8 +133,7 @@ const std::vector<NativeRoutine> &standardRoutines()
         {"procedure Insert(const Source: String; var S: String; Index: Integer);",
          [](Runtime &rt, const Node &at, CallArgs &a) {
              QString &s = a.refs[1]->s;
-             if (s.size() + a.values[0].s.size() > kMaxLength)
-                 rt.fail(at, QStringLiteral("Zeichenkette ist zu lang"));
+             rt.checkLength(at, s.size() + a.values[0].s.size());
              const qint64 index = std::clamp<qint64>(a.values[2].i, 1, s.size() + 1);
              s.insert(qsizetype(index - 1), a.values[0].s);
              return Value();
@@ -156,8 +153,7 @@ const std::vector<NativeRoutine> &standardRoutines()
         {"function StringOfChar(C: Char; Count: Integer): String;",
          [](Runtime &rt, const Node &at, CallArgs &a) {
              const qint64 n = a.values[1].i;
-             if (n > kMaxLength)
-                 rt.fail(at, QStringLiteral("Zeichenkette ist zu lang"));
+             rt.checkLength(at, n);
              return str(n <= 0 ? QString() : QString(qsizetype(n), QChar(char16_t(a.values[0].i))));
          }},
         {"function StringReplace(const S, OldPattern, NewPattern: String; Flags: TReplaceFlags): String;",
@@ -165,10 +161,11 @@ const std::vector<NativeRoutine> &standardRoutines()
              const auto *set = static_cast<const SetData *>(a.values[3].ref.get());
              const bool all = set && set->bits.test(0);
              const bool ignoreCase = set && set->bits.test(1);
-             QString r = stringReplace(a.values[0].s, a.values[1].s, a.values[2].s, all, ignoreCase);
-             if (r.size() > kMaxLength)
+             auto r = stringReplace(a.values[0].s, a.values[1].s, a.values[2].s, all, ignoreCase,
+                                    rt.limits().maxStringLength);
+             if (!r)
                  rt.fail(at, QStringLiteral("Zeichenkette ist zu lang"));
-             return str(std::move(r));
+             return str(std::move(*r));
          }},
         {"function SameText(const S1, S2: String): Boolean;",
          [](Runtime &, const Node &, CallArgs &a) { return Value::ofBool(compareText(a.values[0].s, a.values[1].s) == 0); }},
@@ -190,11 +187,10 @@ const std::vector<NativeRoutine> &standardRoutines()
              const auto *agg = static_cast<const Aggregate *>(a.values[1].ref.get());
              static const std::vector<Value> none;
              QString error;
-             auto r = formatString(a.values[0].s, agg ? agg->items : none, &error);
+             auto r = formatString(a.values[0].s, agg ? agg->items : none, &error, rt.limits().maxStringLength);
              if (!r)
                  rt.fail(at, error);
-             if (r->size() > kMaxLength)
-                 rt.fail(at, QStringLiteral("Zeichenkette ist zu lang"));
+             rt.checkLength(at, r->size());
              return str(std::move(*r));
          }},
 

@@ -53,7 +53,8 @@ int compareText(const QString &a, const QString &b)
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-QString stringReplace(const QString &s, const QString &from, const QString &to, bool all, bool ignoreCase)
+std::optional<QString> stringReplace(const QString &s, const QString &from, const QString &to, bool all,
+                                     bool ignoreCase, qint64 maxLength)
 {
     if (from.isEmpty())
         return s;
@@ -66,11 +67,15 @@ QString stringReplace(const QString &s, const QString &from, const QString &to, 
             break;
         out += QStringView(s).mid(pos, hit - pos);
         out += to;
+        if (out.size() > maxLength)
+            return std::nullopt;
         pos = hit + from.size();
         if (!all)
             break;
     }
     out += QStringView(s).mid(pos);
+    if (out.size() > maxLength)
+        return std::nullopt;
     return out;
 }
 
@@ -194,7 +199,8 @@ QString scientific(double v, int prec)
 
 } // namespace
 
-std::optional<QString> formatString(const QString &fmt, const std::vector<Value> &args, QString *error)
+std::optional<QString> formatString(const QString &fmt, const std::vector<Value> &args, QString *error,
+                                    qint64 maxLength)
 {
     QString out;
     size_t nextArg = 0;
@@ -328,6 +334,11 @@ std::optional<QString> formatString(const QString &fmt, const std::vector<Value>
         if (piece.size() < width)
             piece = left ? piece + QString(width - piece.size(), u' ') : QString(width - piece.size(), u' ') + piece;
         out += piece;
+        if (out.size() > maxLength) {
+            if (error)
+                *error = QStringLiteral("Zeichenkette ist zu lang");
+            return std::nullopt;
+        }
     }
     return out;
 }
@@ -351,13 +362,18 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+qint64 joinedLength(const QStringList &lines)
+{
+    qint64 total = 0;
+    for (const QString &l : lines)
+        total += l.size() + 2;
+    return total;
+}
+
 QString joinLines(const QStringList &lines)
 {
     QString out;
-    qsizetype total = 0;
-    for (const QString &l : lines)
-        total += l.size() + 2;
-    out.reserve(total);
+    out.reserve(qsizetype(joinedLength(lines)));
     for (const QString &l : lines) {
         out += l;
         out += QLatin1String("\r\n");

@@ -20,7 +20,9 @@ QString trimBoth(const QString &s);
 int compareText(const QString &a, const QString &b);
 
 // Replaces the first (or every) occurrence of `from`; an empty `from` changes nothing.
-QString stringReplace(const QString &s, const QString &from, const QString &to, bool all, bool ignoreCase);
+// Empty when the result would grow beyond `maxLength`.
+std::optional<QString> stringReplace(const QString &s, const QString &from, const QString &to, bool all,
+                                     bool ignoreCase, qint64 maxLength = qint64(1) << 28);
 
 // Decimal with optional sign and surrounding blanks, or "$hex" / "0x" hex.
 std::optional<qint64> parseInteger(const QString &s);
@@ -30,12 +32,16 @@ QString intToHex(qint64 v, int digits);
 
 // Format with %d %u %x %s %f %e %g %n and %%; flags "-", width, ".precision",
 // "*" and "index:". Empty optional and `error` set when an argument does not fit.
-std::optional<QString> formatString(const QString &fmt, const std::vector<Value> &args, QString *error);
+// The result is limited to `maxLength` characters.
+std::optional<QString> formatString(const QString &fmt, const std::vector<Value> &args, QString *error,
+                                    qint64 maxLength = qint64(1) << 28);
 
 // Lines of TStringList.Text: CR LF, LF and CR end a line; a final break adds no line.
 QStringList splitLines(const QString &text);
 // Every line followed by CR LF.
 QString joinLines(const QStringList &lines);
+// The length of joinLines(lines), computed without building it.
+qint64 joinedLength(const QStringList &lines);
 QString toCommaText(const QStringList &items);
 QStringList fromCommaText(const QString &text);
 

@@ -15,7 +15,7 @@ int Type::fieldIndex(const QString &lowerName) const
 qint64 Type::ordinalLow() const
 {
     switch (kind) {
-    case TKind::Integer: return std::numeric_limits<qint64>::min();
+    case TKind::Integer: return high > low ? low : std::numeric_limits<qint64>::min();
     case TKind::Enum: return 0;
     default: return 0;
     }
@@ -24,7 +24,7 @@ qint64 Type::ordinalLow() const
 qint64 Type::ordinalHigh() const
 {
     switch (kind) {
-    case TKind::Integer: return std::numeric_limits<qint64>::max();
+    case TKind::Integer: return high > low ? high : std::numeric_limits<qint64>::max();
     case TKind::Boolean: return 1;
     case TKind::Char: return 0xFFFF;
     case TKind::Enum: return qint64(enumNames.size()) - 1;
@@ -63,9 +63,21 @@ TypeTable::TypeTable()
     flags->elem = flag;
     m_replaceFlags = flags;
 
-    for (const char *n : {"integer", "int64", "longint", "cardinal", "longword", "smallint", "shortint",
-                          "byte", "word", "nativeint"})
+    for (const char *n : {"integer", "int64", "nativeint"})
         m_names.emplace_back(QLatin1String(n), m_integer);
+    // Smaller integer types share Integer's 64-bit arithmetic; their range
+    // serves Low, High and sets.
+    const struct {
+        const char *name;
+        qint64 low, high;
+    } ranges[] = {{"Byte", 0, 255}, {"Word", 0, 65535}, {"ShortInt", -128, 127}, {"SmallInt", -32768, 32767},
+                  {"LongInt", -2147483648LL, 2147483647}, {"Cardinal", 0, 4294967295LL}, {"LongWord", 0, 4294967295LL}};
+    for (const auto &r : ranges) {
+        Type *t = create(TKind::Integer, QLatin1String(r.name));
+        t->low = r.low;
+        t->high = r.high;
+        m_names.emplace_back(QString::fromLatin1(r.name).toLower(), t);
+    }
     m_names.emplace_back(QStringLiteral("boolean"), m_boolean);
     for (const char *n : {"char", "widechar", "ansichar"})
         m_names.emplace_back(QLatin1String(n), m_char);

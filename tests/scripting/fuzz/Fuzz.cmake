@@ -1,0 +1,45 @@
+# libFuzzer needs clang while the project builds with g++: the fuzz target is
+# compiled by clang++ directly from the engine's sources. Without clang++ the
+# smoke test is reported as skipped.
+find_program(ZV_CLANGXX clang++)
+set(_fuzz_dir ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
+set(_fuzzer ${_fuzz_dir}/fuzz_pascal_parser)
+set(_seeds ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+
+if(ZV_CLANGXX)
+  add_custom_command(
+    OUTPUT ${_fuzzer}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_fuzz_dir}
+    COMMAND ${ZV_CLANGXX} -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined
+            -fno-sanitize-recover=undefined
+            "-I$<JOIN:$<TARGET_PROPERTY:zv_pascal,INCLUDE_DIRECTORIES>,;-I>"
+            "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
+            "-D$<JOIN:$<TARGET_PROPERTY:Qt6::Core,INTERFACE_COMPILE_DEFINITIONS>,;-D>"
+            ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_pascal_parser.cpp
+            ${ZV_PASCAL_SOURCE_PATHS}
+            $<TARGET_FILE:Qt6::Core>
+            -o ${_fuzzer}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_pascal_parser.cpp ${ZV_PASCAL_SOURCE_PATHS}
+    COMMAND_EXPAND_LISTS
+    VERBATIM
+    COMMENT "Building the script parser fuzzer with clang++")
+  add_custom_target(fuzz_pascal_parser ALL DEPENDS ${_fuzzer})
+
+  set(_fuzz_args -rss_limit_mb=2048 -timeout=10 -artifact_prefix=${_fuzz_dir}/)
+  add_test(NAME test_scripting_fuzz_smoke
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+            ${_fuzzer} ${_fuzz_args} -max_total_time=5 -print_final_stats=0 ${_seeds})
+  set_tests_properties(test_scripting_fuzz_smoke PROPERTIES TIMEOUT 120)
+
+  # A longer run, not part of the tests: cmake --build <dir> --target fuzz_pascal_parser_long
+  add_custom_target(fuzz_pascal_parser_long
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_fuzz_dir}/corpus
+    COMMAND ${_fuzzer} ${_fuzz_args} -max_total_time=600 ${_fuzz_dir}/corpus ${_seeds}
+    DEPENDS ${_fuzzer}
+    USES_TERMINAL
+    VERBATIM)
+else()
+  add_test(NAME test_scripting_fuzz_smoke
+    COMMAND ${CMAKE_COMMAND} -E echo "clang++ fehlt: Fuzz-Test übersprungen")
+  set_tests_properties(test_scripting_fuzz_smoke PROPERTIES SKIP_REGULAR_EXPRESSION "übersprungen")
+endif()
