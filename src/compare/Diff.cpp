@@ -263,6 +263,10 @@ template <class T> bool TDiff::run(const T *a, const T *b, int len1, int len2)
         const Presence<T> in1(a, p, end1);
         std::vector<T> kept1, kept2;
         std::vector<int> from1, from2;
+        kept1.reserve(size_t(end1 - p));
+        from1.reserve(size_t(end1 - p));
+        kept2.reserve(size_t(end2 - p));
+        from2.reserve(size_t(end2 - p));
         for (int i = p; i < end1; ++i) {
             if (in2.contains(a[i])) {
                 kept1.push_back(a[i]);

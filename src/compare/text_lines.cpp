@@ -6,12 +6,24 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 bool isAscii(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (uchar(c) & 0x80) == 0; });
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    quint64 high = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    for (; i < n; ++i)
+        high |= uchar(p[i]);
+    return (high & 0x8080808080808080ULL) == 0;
 }
 
 bool isValidUtf8(QByteArrayView bytes)
@@ -55,7 +67,6 @@ QString decodeTextBytes(const QByteArray &bytes)
 void TTextFileLines::setBytes(const QByteArray &bytes)
 {
     FStarts.clear();
-    FLengths.clear();
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         FBytes = decodeTextBytes(bytes).toUtf8();
         FUtf8 = true;
@@ -66,10 +77,23 @@ void TTextFileLines::setBytes(const QByteArray &bytes)
         FBytes = bytes;
         FUtf8 = isValidUtf8(FBytes);
     }
-    forEachLine(FBytes.constData(), FBytes.size(), [this](qsizetype start, qsizetype length) {
-        FStarts.push_back(start);
-        FLengths.push_back(length);
-    });
+    const size_t lineFeeds = size_t(std::count(FBytes.cbegin(), FBytes.cend(), '\n'));
+    FStarts.reserve(lineFeeds + 2);
+    forEachLine(FBytes.constData(), FBytes.size(), [this](qsizetype start, qsizetype) { FStarts.push_back(start); });
+    if (!FStarts.empty())
+        FStarts.push_back(FBytes.size());
+}
+
+// A line holds no CR or LF, so whatever of them ends the slice is its break.
+QByteArrayView TTextFileLines::rawLine(int index) const
+{
+    const qsizetype start = FStarts[size_t(index)];
+    qsizetype end = FStarts[size_t(index) + 1];
+    if (end > start && FBytes[end - 1] == '\n')
+        --end;
+    if (end > start && FBytes[end - 1] == '\r')
+        --end;
+    return QByteArrayView(FBytes).sliced(start, end - start);
 }
 
 bool TTextFileLines::load(const QString &path, QString *error)

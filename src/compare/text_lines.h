@@ -29,19 +29,18 @@ public:
     bool load(const QString &path, QString *error);
     void setBytes(const QByteArray &bytes);
 
-    int count() const { return int(FStarts.size()); }
+    int count() const { return FStarts.empty() ? 0 : int(FStarts.size()) - 1; }
+    qsizetype byteCount() const { return FBytes.size(); }
     bool isUtf8() const { return FUtf8; }
     // The line's bytes without its break; UTF-8 when isUtf8(), else Latin-1.
-    QByteArrayView rawLine(int index) const
-    {
-        return QByteArrayView(FBytes).sliced(FStarts[size_t(index)], FLengths[size_t(index)]);
-    }
+    QByteArrayView rawLine(int index) const;
     QString line(int index) const;
     QStringList lines() const;
 
 private:
     QByteArray FBytes;
     bool FUtf8 = true;
+    // Where each line starts, then the end of the text; a line runs to the
+    // next start less its break.
     std::vector<qsizetype> FStarts;
-    std::vector<qsizetype> FLengths;
 };

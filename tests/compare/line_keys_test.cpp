@@ -1,4 +1,5 @@
 #include "line_keys.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,27 @@ TEST(LineKeys, AreDenseAndSharedAcrossBothTexts)
     EXPECT_EQ(table.keyOf("\tC", false), 2);
     EXPECT_EQ(table.keyOf("\xC4", false), table.keyOf(u"ä"));
     EXPECT_EQ(TLineKeyTable::normalised(u" Hallo Welt\t"), QStringLiteral("hallowelt"));
+}
+
+} // namespace
+
+namespace {
+
+// Whole files are keyed in batches straight from their bytes; every line
+// must get the key it gets on its own, whatever the batch boundaries.
+TEST(LineKeys, FileKeysEqualLineKeys)
+{
+    QByteArray bytes;
+    QStringList lines;
+    for (int i = 0; i < 40; ++i) {
+        const QString line = i % 3 == 0 ? QStringLiteral("Zeile %1 \u00C4").arg(i % 7) : QStringLiteral("x = %1;").arg(i % 5);
+        lines << line;
+        bytes += line.toUtf8() + (i % 2 ? "\r\n" : "\n");
+    }
+    TTextFileLines file;
+    file.setBytes(bytes);
+    TLineKeyTable fromFile, fromLines;
+    EXPECT_EQ(fromFile.keysOf(file), fromLines.keysOf(lines));
 }
 
 } // namespace
