@@ -164,7 +164,8 @@ TEST(SearchResults, LinesColumnsAndPooledLineTexts)
     SearchResultList results;
     CollectSearchResults(text, SearchPattern(QStringLiteral("foo"), {}), EditorSelection(), {}, results);
     ASSERT_EQ(results.size(), 4);
-    const std::array<std::pair<int, int>, 4> lineColumn = {{{1, 4}, {1, 8}, {2, 1}, {3, 4}}};
+    // Line and column of the caret, which stands behind each match.
+    const std::array<std::pair<int, int>, 4> lineColumn = {{{1, 7}, {1, 11}, {2, 4}, {3, 7}}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(results.at(i).line, lineColumn[i].first) << i;
         EXPECT_EQ(results.at(i).column, lineColumn[i].second) << i;
@@ -185,6 +186,13 @@ TEST(SearchResults, LinesColumnsAndPooledLineTexts)
 
     const EditorSelection clamped = results.clampedSelection(0, 5);
     EXPECT_EQ(clamped, (EditorSelection{5, 5, 5}));
+
+    // A match across a line break belongs to its caret's line.
+    CollectSearchResults(text, SearchPattern(QStringLiteral("foo\r"), {}), EditorSelection(), {}, results);
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results.at(0).line, 2);
+    EXPECT_EQ(results.at(0).column, 1);
+    EXPECT_EQ(results.lineText(0), QStringLiteral("foo"));
 }
 
 TEST(SearchResults, LongLinesAreShownAroundTheMatch)
@@ -203,7 +211,7 @@ TEST(SearchResults, LongLinesAreShownAroundTheMatch)
     EXPECT_LT(shown.size(), 1100);
     EXPECT_FALSE(shown.contains(QChar(QChar::ReplacementCharacter)));
     EXPECT_EQ(results.shownText(1), QStringLiteral("short foo"));
-    EXPECT_EQ(results.at(0).column, 6001);
+    EXPECT_EQ(results.at(0).column, 6004);
 }
 
 TEST(SearchResults, ModelShowsLineNumbersAndControlCharactersAsDots)

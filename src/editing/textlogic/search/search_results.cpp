@@ -152,7 +152,7 @@ void SearchResultList::append(QByteArrayView text, const SearchMatch &match, boo
     e.caretAtBegin = backwards;
     e.line = line;
     e.column = column;
-    e.matchInLine = qint32(qMin<qint64>(match.start - lineStart, std::numeric_limits<qint32>::max()));
+    e.matchInLine = qint32(qBound(qint64(0), match.start - lineStart, qint64(std::numeric_limits<qint32>::max())));
     if (lineStart == m_lastLineStart && !m_entries.isEmpty()) {
         e.textOffset = m_entries.constLast().textOffset;
         e.textLength = m_entries.constLast().textLength;
@@ -177,8 +177,11 @@ std::optional<SearchMatch> CollectSearchResults(QByteArrayView text, const Searc
         return std::nullopt;
 
     LineLocator lines(text);
+    // An entry belongs to the line its caret stands on (the match's end, or
+    // its start backwards), which differs from the start's line only for a
+    // match that spans a line break.
     const auto add = [&](const SearchMatch &m) {
-        const Location loc = lines.locate(m.start);
+        const Location loc = lines.locate(backwards ? m.start : m.end);
         results.append(text, m, backwards, loc.line, loc.column, loc.lineStart, loc.lineEnd);
     };
     add(*first);

@@ -22,9 +22,11 @@ public:
         qint64 blockEnd = 0;
         qint64 textOffset = 0; // into the pool
         qint32 textLength = 0;
-        qint32 matchInLine = 0; // bytes from the line's start to the match
-        qint32 line = 0;        // 0-based
-        qint32 column = 0; // 1-based, in characters
+        qint32 matchInLine = 0; // bytes from the line's start to the match (0 when before it)
+        // The caret's line (0-based) and column (1-based, in characters);
+        // the line text is that line's.
+        qint32 line = 0;
+        qint32 column = 0;
         bool caretAtBegin = false;
     };
 
@@ -43,7 +45,7 @@ public:
     // `textSize` bytes, for a document edited since the search.
     EditorSelection clampedSelection(qsizetype row, qint64 textSize) const;
 
-    // `lineStart`/`lineEnd` delimit the match's line in `text`; entries of
+    // `lineStart`/`lineEnd` delimit the caret's line in `text`; entries of
     // one line come one after another, so its text is stored once.
     void append(QByteArrayView text, const SearchMatch &match, bool backwards, qint32 line,
                 qint32 column, qint64 lineStart, qint64 lineEnd);
