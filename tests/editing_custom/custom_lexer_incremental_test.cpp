@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+
 namespace {
 
 using zv::customlexer::compiledLanguage;
@@ -137,6 +140,47 @@ TEST_P(CustomLexerIncremental, SampleUsesOnlyListedAttributes)
         EXPECT_TRUE(listed.contains(style)) << "style " << style << " has no attribute";
     // A sample shows off its language: more than blanks and plain words.
     EXPECT_GE(used.size(), component == QLatin1String("syURI") ? 3 : 6);
+}
+
+// Random mixes of every language's delimiters, line ends, stray bytes and
+// NULs: nothing crashes, and edits styled piecemeal still match the whole.
+TEST_P(CustomLexerIncremental, RandomTextsAndEditsEqualWhole)
+{
+    const QString component = GetParam();
+    static const char *const kPieces[] = {"/*", "*/", "{", "}", "(*", "*)", "( ", ")", "\"", "'", "\\",
+                                          "\n", "\r\n", "\r", " ", "\t", "#", "x", "set", "1", "0x",
+                                          "$", "%", ";", "//", "--", "!", "@", "*", ".", "http://a.b",
+                                          "a@b.de", "\xC3\xA4", "\xFF", "#define"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    const auto pieceCount = std::uint32_t(std::size(kPieces));
+    for (int round = 0; round < 12; ++round) {
+        QByteArray text;
+        while (text.size() < 300) {
+            if (next(40) == 0)
+                text += char(0);
+            else
+                text += kPieces[next(pieceCount)];
+        }
+        zvtest::LexedEditor lexed(component, text);
+        EXPECT_EQ(zv::customLexerStyleBytes(component, text), styledWhole(component, text));
+        lexed.styleAll();
+        for (int edit = 0; edit < 6; ++edit) {
+            const long pos = long(next(std::uint32_t(lexed.length())));
+            if (next(2) == 0) {
+                lexed.insert(pos, kPieces[next(pieceCount)]);
+            } else {
+                lexed.remove(pos, std::min<long>(long(next(6)) + 1, lexed.length() - pos));
+            }
+            // Requests may end anywhere, also inside a line.
+            lexed.styleTo(long(next(std::uint32_t(lexed.length() + 1))));
+        }
+        lexed.styleLineByLine();
+        ASSERT_EQ(lexed.styles(), styledWhole(component, lexed.text())) << "round " << round;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CustomLexerIncremental,
