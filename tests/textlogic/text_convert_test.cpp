@@ -95,6 +95,17 @@ TEST(ConvertText, CaseMappingKeepsLengthAndWhatTheDocumentCanHold)
     }
 }
 
+TEST(ConvertText, DocumentCharsetFromSettings)
+{
+    const TextCharset oem = zv::DocumentTextCharset(1252, 850, true, true);
+    EXPECT_EQ(oem.document, &CodePage::cp850());
+    const TextCharset unknown = zv::DocumentTextCharset(4711, 4712, true, false);
+    EXPECT_EQ(&unknown.ansi, &CodePage::windows1252());
+    EXPECT_EQ(&unknown.oem, &CodePage::cp850());
+    EXPECT_EQ(unknown.document, &CodePage::windows1252());
+    EXPECT_EQ(zv::DocumentTextCharset(1252, 850, false, true).document, nullptr);
+}
+
 TEST(ConvertText, EntityKindsIgnoreTheCodePage)
 {
     EXPECT_EQ(ConvertText(TTextConvert::tcAnsiToHTML, u(u"Grüße"), oemDocument()), u(u"Gr&uuml;&szlig;e"));

@@ -63,6 +63,13 @@ QString SimpleLowerCase(const QString &text, const CodePage *keep)
     return mapCase(text, keep, [](char32_t cp) { return QChar::toLower(cp); });
 }
 
+TextCharset DocumentTextCharset(int ansiCodepage, int oemCodepage, bool eightBit, bool oemMode)
+{
+    const CodePage &ansi = CodePage::byNumberOr(ansiCodepage, CodePage::windows1252());
+    const CodePage &oem = CodePage::byNumberOr(oemCodepage, CodePage::cp850());
+    return {ansi, oem, eightBit ? (oemMode ? &oem : &ansi) : nullptr};
+}
+
 QString ConvertText(TTextConvert kind, const QString &text, const TextCharset &charset)
 {
     const CodePage &document = charset.document ? *charset.document : charset.ansi;

@@ -30,6 +30,12 @@ struct TextCharset
     const CodePage *document = nullptr;
 };
 
+// The charset of a document from the code-page settings (Editor/AnsiCodepage,
+// Editor/OemCodepage; unknown numbers fall back to 1252 and 850):
+// `eightBit` for ANSI documents, `oemMode` when such a document is shown
+// through the OEM page.
+TextCharset DocumentTextCharset(int ansiCodepage, int oemCodepage, bool eightBit, bool oemMode);
+
 QString ConvertText(TTextConvert kind, const QString &text, const TextCharset &charset);
 
 // Simple per-code-point case mapping; the result has the same length. When
