@@ -1,3 +1,4 @@
+#include "delphi_color.h"
 #include "gutter_text.h"
 #include "zl_ini.h"
 #include "zp_class.h"
@@ -5,6 +6,7 @@
 
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +148,41 @@ INSTANTIATE_TEST_SUITE_P(
                       BracketCase{"s = \"(\";", 0, 5, -1, -1}, // inside a string
                       BracketCase{"x(", 0, 5, -1, -1},       // caret past the line end
                       BracketCase{"// (x)", 0, 3, -1, -1})); // inside a comment
+
+TEST_F(SynEdit, HighlighterKeepsGutterAndBracketColours)
+{
+    editor.setHighlighter(module.GetHighlighter(1));
+    const auto styleColor = [&](int message, int style) {
+        const long bgr = editor.SendScintilla(message, style);
+        return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    };
+    EXPECT_EQ(styleColor(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_BRACELIGHT),
+              QColor(Qt::red));
+    EXPECT_EQ(styleColor(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_LINENUMBER),
+              zv::DelphiColor(editor.settings().gutterColor).toQColor());
+    EXPECT_NE(styleColor(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_LINENUMBER),
+              styleColor(QsciScintillaBase::SCI_STYLEGETBACK, 0));
+}
+
+TEST_F(SynEdit, AccessibilityDoesNotExposeTheTextInterface)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&editor);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->textInterface(), nullptr);
+}
+
+TEST(ApplyEditorSettings, ReachesAPlainEditorToo)
+{
+    QsciScintilla plain;
+    EditorSettings settings;
+    settings.tabWidth = 3;
+    settings.rightEdge = 72;
+    settings.wordWrap = true;
+    ApplyEditorSettings(&plain, settings);
+    EXPECT_EQ(plain.tabWidth(), 3);
+    EXPECT_EQ(plain.edgeColumn(), 72);
+    EXPECT_EQ(plain.wrapMode(), QsciScintilla::WrapWord);
+}
 
 TEST_F(SynEdit, NoHighlighterMarksNoBrackets)
 {

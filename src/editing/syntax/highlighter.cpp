@@ -6,8 +6,10 @@
 #include <Qsci/qscilexer.h>
 
 namespace {
-// Scintilla's style numbers below the predefined ones (32..39) and above.
+// Lexer styles: 0..127 except Scintilla's predefined 32..39.
 constexpr int kStyleCount = 128;
+constexpr int kStyleDefault = 32;
+constexpr int kLastPredefinedStyle = 39;
 
 SynAttributeStyle defaultStyleOf(const LexerAttribute &attribute, const QsciLexer *lexer)
 {
@@ -120,6 +122,9 @@ void THighlighter::applyTo(QsciLexer *lexer, const QFont &base, const QColor &fo
     // Styles outside every attribute still get the font explicitly: some of
     // QScintilla's defaults are serif or proportional.
     for (int style = 0; style < kStyleCount; ++style) {
+        // 33..39 are Scintilla's own (line numbers, braces, ...): the editor sets them.
+        if (style > kStyleDefault && style <= kLastPredefinedStyle)
+            continue;
         lexer->setFont(plain, style);
         lexer->setColor(fore, style);
         lexer->setPaper(back, style);
