@@ -222,6 +222,23 @@ TEST_F(SynEdit, TextIsNulSafeAndColumnsCountCharacters)
     EXPECT_FALSE(editor.isModified());
 }
 
+TEST_F(SynEdit, ModifiedAndCaretSignalsSurviveTheNarrowEventMask)
+{
+    editor.setTextBytes("abc\ndef\n");
+    QSignalSpy modified(&editor, &QsciScintilla::modificationChanged);
+    QSignalSpy caret(&editor, &QsciScintilla::cursorPositionChanged);
+    editor.setFocus();
+    editor.setCaret(1, 1);
+    QTest::keyClick(&editor, Qt::Key_X);
+    QApplication::processEvents();
+    ASSERT_EQ(modified.count(), 1);
+    EXPECT_TRUE(modified.first().first().toBool());
+    EXPECT_GE(caret.count(), 1);
+    editor.undo();
+    EXPECT_EQ(modified.count(), 2);
+    EXPECT_FALSE(editor.isModified());
+}
+
 TEST_F(SynEdit, BookmarksKeepColumnAndFollowTheirLine)
 {
     editor.setTextBytes("one\ntwo\nthree\n");
