@@ -76,7 +76,10 @@ TEST(CompileMessages, NestingBeyondTheLimitIsAnErrorNotACrash)
     const QString longChain = QStringLiteral("var I: Integer; begin I := I") + QStringLiteral(" + I").repeated(100000)
                               + QStringLiteral("; end.");
     const QString deepIfs = QStringLiteral("begin ") + QStringLiteral("if True then ").repeated(100000) + QStringLiteral("NewTab; end.");
-    for (const QString &src : {deepParens, longChain, deepIfs}) {
+    const QString deepNots = QStringLiteral("begin if ") + QStringLiteral("not ").repeated(100000) + QStringLiteral("True then NewTab; end.");
+    const QString deepTypes = QStringLiteral("var A: ") + QStringLiteral("array of ").repeated(100000) + QStringLiteral("Integer; begin end.");
+    const QString deepRoutines = QStringLiteral("procedure P; ").repeated(100000) + QStringLiteral("begin end.");
+    for (const QString &src : {deepParens, longChain, deepIfs, deepNots, deepTypes, deepRoutines}) {
         const ScriptMessages m = engine.check(src);
         ASSERT_FALSE(m.empty());
         EXPECT_TRUE(hasErrors(m));

@@ -122,12 +122,7 @@ ExprPtr Parser::coerce(ExprPtr e, const Type *to)
 
 ExprPtr Parser::parseExpression()
 {
-    if (++m_exprDepth > kMaxExpressionDepth)
-        syntaxError(cur(), QStringLiteral("Ausdruck ist zu tief verschachtelt"));
-    struct Depth {
-        int &d;
-        ~Depth() { --d; }
-    } depth{m_exprDepth};
+    const NestingGuard guard(*this, m_exprDepth, kMaxExpressionDepth);
 
     ExprPtr l = parseSimpleExpression();
     static const std::pair<const char *, Op> relops[] = {
@@ -227,6 +222,7 @@ ExprPtr Parser::parseFactor()
     if (cur().isSymbol("["))
         return parseBracketList();
     if (at.isKeyword("not") || at.isSymbol("-") || at.isSymbol("+")) {
+        const NestingGuard guard(*this, m_exprDepth, kMaxExpressionDepth);
         next();
         ExprPtr operand = parseFactor();
         const Type *t = operand->type;

@@ -4,7 +4,17 @@
 
 namespace zvpascal {
 
+NestingGuard::NestingGuard(Parser &p, int &depth, int limit) : m_depth(depth)
+{
+    if (++m_depth > limit) {
+        --m_depth;
+        p.syntaxError(p.cur(), QStringLiteral("Zu tief verschachtelt"));
+    }
+}
+
 namespace {
+constexpr int kMaxTypeDepth = 32;
+constexpr int kMaxRoutineDepth = 16;
 constexpr int kMaxStatementDepth = 200;
 constexpr qint64 kMaxStaticArrayElements = 10'000'000;
 constexpr size_t kMaxMessages = 100;
@@ -370,6 +380,7 @@ const Type *Parser::parseTypeName()
 
 const Type *Parser::parseType()
 {
+    const NestingGuard guard(*this, m_typeDepth, kMaxTypeDepth);
     const Token at = cur();
     if (accept(Tok::Keyword, "array")) {
         if (accept(Tok::Keyword, "of")) {
@@ -563,7 +574,7 @@ void Parser::parseRoutineHeader(Routine &r, bool &isFunction)
 
 void Parser::declareNative(const NativeRoutine &n)
 {
-    const auto savedTokens = std::move(m_tokens);
+    auto savedTokens = std::move(m_tokens);
     const size_t savedPos = m_pos;
     m_tokens = tokenize(n.declaration);
     m_pos = 0;
@@ -579,12 +590,13 @@ void Parser::declareNative(const NativeRoutine &n)
     } catch (const SyntaxAbort &) {
         qWarning("zvpascal: invalid native declaration %s", qPrintable(n.declaration));
     }
-    m_tokens = std::move(const_cast<std::vector<Token> &>(savedTokens));
+    m_tokens = std::move(savedTokens);
     m_pos = savedPos;
 }
 
 void Parser::parseRoutine()
 {
+    const NestingGuard guard(*this, m_routineDepth, kMaxRoutineDepth);
     auto owned = std::make_unique<Routine>();
     Routine *r = owned.get();
     bool isFunction = false;
@@ -677,12 +689,7 @@ std::vector<StmtPtr> Parser::parseStatementList(const char *end1, const char *en
 
 StmtPtr Parser::parseStatement()
 {
-    if (++m_stmtDepth > kMaxStatementDepth)
-        syntaxError(cur(), QStringLiteral("Anweisungen sind zu tief verschachtelt"));
-    struct Depth {
-        int &d;
-        ~Depth() { --d; }
-    } depth{m_stmtDepth};
+    const NestingGuard guard(*this, m_stmtDepth, kMaxStatementDepth);
 
     const Token &t = cur();
     if (t.kind == Tok::Keyword) {

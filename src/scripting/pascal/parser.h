@@ -35,6 +35,20 @@ struct Scope {
 // Thrown after a syntax error has been recorded: parsing stops there.
 struct SyntaxAbort {};
 
+// Counts the nesting of recursive parse steps; too deep a nesting is a syntax
+// error, so no input can exhaust the parser's stack.
+class NestingGuard
+{
+public:
+    NestingGuard(class Parser &p, int &depth, int limit);
+    ~NestingGuard() { --m_depth; }
+    NestingGuard(const NestingGuard &) = delete;
+    NestingGuard &operator=(const NestingGuard &) = delete;
+
+private:
+    int &m_depth;
+};
+
 class Parser
 {
 public:
@@ -72,7 +86,7 @@ public:
     static QString describe(const Token &t);
 
 private:
-    friend struct DesignatorParser;
+    friend class NestingGuard;
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
     std::unique_ptr<Program> m_program;
@@ -82,6 +96,8 @@ private:
     int m_loopDepth = 0;
     int m_stmtDepth = 0;
     int m_exprDepth = 0;
+    int m_typeDepth = 0;
+    int m_routineDepth = 0;
     const Token *m_lastErrorToken = nullptr;
 
     // declarations
