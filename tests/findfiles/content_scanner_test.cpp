@@ -36,7 +36,7 @@ QByteArray latin1252(const char *utf8)
 bool contains(const QByteArray &content, const QString &phrase, TContentSearchOptions options,
               std::size_t blockSize = 0)
 {
-    zvtest::TreeFixture tree;
+    static zvtest::TreeFixture tree; // one folder for every case keeps the table fast
     tree.file(QStringLiteral("f"), content);
     TContentCriteria c;
     c.SetPhrase(phrase);
