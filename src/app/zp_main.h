@@ -1,16 +1,39 @@
 #pragma once
-// The one main window: owns the settings file and every tab, opens what a
+// The one main window: owns the settings file, the commands, the toolbars,
+// the two dock panels, the status bar and the document area; opens what a
 // command line names and takes the command lines that later starts hand over.
+//
+// Invariants:
+// - Every command of the program is a QAction child of the window, created
+//   at construction from the command table, objectName = component name.
+// - An action is enabled only while it is available (its subsystem has
+//   connected itself) and UpdateItems, where it decides, allows it.
+// - Window-wide settings are read once at construction and written once,
+//   in one atomic batch, at destruction, always with the editor page shown.
 
 #include "zl_cmdline.h"
 #include "zl_forms.h"
+#include "zp_edittarget.h"
+#include "zp_updateitems.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <array>
+#include <functional>
 #include <memory>
 
-class QListWidget;
-class QTabWidget;
+class QAction;
+class QComboBox;
 class QDockWidget;
+class QKeySequence;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QStackedWidget;
+class QTabWidget;
+class QToolBar;
 class TzvIniFile;
 
 class TwZevrinPadMain : public TZevrinForm, public zv::IFileListTarget
@@ -27,6 +50,9 @@ public:
     void ProcessParameters(const QStringList &arguments);
 
     void LoadFile(const QString &fileName, bool hex = false) override;
+    // Set by the document tabs; LoadFile hands every file to it.
+    std::function<void(const QString &fileName, bool hex)> LoadFileHandler;
+    std::function<void(const QString &fileName, bool closeOpenTabs)> LoadDesktopHandler;
     void OpenProjectFile(const QString &fileName) override;
     void AddMessage(const QString &text) override;
     void SetStartFolder(const QString &folder) override;
@@ -35,20 +61,144 @@ public:
     QString startFolder() const { return FStartFolder; }
     QStringList messages() const;
 
+    // Commands.
+    QAction *Action(const QString &componentName) const;
+    QList<QAction *> Actions() const;
+    // A subsystem switches its own commands on when it connects to them.
+    void setActionAvailable(const QString &componentName, bool available);
+    bool isActionAvailable(const QString &componentName) const;
+
+    // The tab code tells the window what the active tab is and which editor
+    // the edit commands act on. Without a provider: no tab, no editor.
+    void setActiveTabStateProvider(std::function<TActiveTabState()> provider);
+    void setEditCommandTargetProvider(std::function<IEditCommandTarget *()> provider);
+    // Called with every key pressed while a text tab is active, before the
+    // focused control sees it; returning true consumes the key.
+    void setToolShortcutHandler(std::function<bool(const QKeySequence &)> handler);
+
+    // Layout.
+    QTabWidget *pcEditorWidget() const { return pcEditor; }
+    QStackedWidget *nbMainWidget() const { return nbMain; }
+    QLabel *StatusPanel(int i) const;
+    // A page or frame of the window by objectName (dock pages, the preview page).
+    QWidget *Page(const QString &objectName) const;
+    QToolBar *Toolbar(const QString &objectName) const;
+    QComboBox *HighlighterSelector() const { return cbHighlighters; }
+    QLineEdit *GotoEdit() const { return eiEditGoto; }
+    QDockWidget *FileManagerPanel() const { return dpFileManager; }
+    QDockWidget *MultiPanel() const { return dpMessages; }
+    QMenu *Menu(const QString &objectName) const;
+
+    // Dock panels.
+    bool ShowFileManager() const;
+    void SetShowFileManager(bool show);
+    void ShowFileManagerPanel(QWidget *page);
+    void ShowMultipanel(QWidget *page);
+    bool IsMultipanelMinimized() const;
+
+    // The print preview page: entering hides menu, toolbars and panels and
+    // shows the preview bar; leaving restores exactly what was shown.
+    bool PreviewShown() const { return FPreviewShown; }
+    void SetPreviewShown(bool shown);
+
+    // Window-wide settings kept by the window between creation and exit.
+    QString LastDir() const { return FLastDir; }
+    void SetLastDir(const QString &folder) { FLastDir = folder; }
+    int LastFilter() const { return FLastFilter; }
+    void SetLastFilter(int index) { FLastFilter = index; }
+    bool ExtendedSearch() const { return FExtendedSearch; }
+    void SetExtendedSearch(bool on) { FExtendedSearch = on; }
+    bool MonitorClipboard() const { return FMonitorClipboard; }
+    void SetMonitorClipboard(bool on) { FMonitorClipboard = on; }
+    QString Theme() const { return FTheme; }
+    int FileManagerDivider() const { return FFileManagerDivider; }
+    void SetFileManagerDivider(int height) { FFileManagerDivider = height; }
+    int FileManagerMinWidth = 190;
+    int FileManagerMaxWidth = 444;
+    int MultiPanelMinHeight = 100;
+    int MultiPanelMaxHeight = 250;
+
+    // Visibility of dpFileManager, tbFileToolbar, tbHighlighterToolbar,
+    // tbFindToolbar, dpMessages, tbMacroToolbar, tbProjectToolbar, kept
+    // while the print preview hides them.
+    std::array<bool, 7> Toolbars{};
+
 public slots:
     // A command line handed over by a later start. It is opened at once, or
     // as soon as no modal dialog is open any more.
     void OpenForwardedLine(const QString &line);
+    // Recomputes every command's enabled state and check mark.
+    void UpdateItems();
+
+protected:
+    QMenu *createPopupMenu() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void processQueuedLines();
 
+    // Building (zp_mainlayout.cpp).
+    void createActions();
+    void createMenus();
+    void createToolbars();
+    void createDocumentArea();
+    void createDockPanels();
+    void createStatusBar();
+    QWidget *addDockPage(QTabWidget *tabs, const QString &objectName, const QString &caption);
+    QList<QWidget *> layoutBars() const;
+    QList<QWidget *> toolbarsEntries() const;
+
+    // Commands served by the window itself (zp_editcommands.cpp).
+    void connectOwnCommands();
+    void connectEditCommands();
+    IEditCommandTarget *editTarget() const;
+
+    // Settings at creation and destruction (zp_main.cpp).
+    void readSettings();
+    void readWindowPosition();
+    void readPanelSettings();
+    void readFileDialogSettings();
+    void writeSettings();
+    void writeWindowPosition();
+    void writeDesktopOrErase();
+    void writePanelSettings();
+    void writeFileDialogSettings();
+    void rememberToolbarVisibility();
+    void applyEnabled(const QString &name);
+
     std::unique_ptr<TzvIniFile> FIniFile;
+    QHash<QString, QAction *> FActions;
+    QHash<QString, QMenu *> FMenus;
+    QSet<QString> FAvailable;
+    QHash<QString, bool> FDecidedEnabled; // last UpdateItems value per command
+    std::function<TActiveTabState()> FTabStateProvider;
+    std::function<IEditCommandTarget *()> FEditTargetProvider;
+    std::function<bool(const QKeySequence &)> FToolShortcutHandler;
+    bool FMacroRecorded = false;
+    bool FPreviewShown = false;
+    bool FSettingsWritten = false;
+    bool FDefaultDockSizes = true; // no stored layout: size the panels when first shown
+
+    QStackedWidget *nbMain = nullptr;
     QTabWidget *pcEditor = nullptr;
+    QDockWidget *dpFileManager = nullptr;
+    QTabWidget *pcFileManager = nullptr;
     QDockWidget *dpMessages = nullptr;
+    QTabWidget *pcMessages = nullptr;
     QListWidget *lbMessages = nullptr;
+    QComboBox *cbHighlighters = nullptr;
+    QLineEdit *eiEditGoto = nullptr;
+    std::array<QLabel *, 4> FStatusPanels{};
+
     QString FStartFolder;
     QStringList FQueuedLines;
+    QString FLastDir;
+    int FLastFilter = 0;
+    bool FExtendedSearch = false;
+    bool FMonitorClipboard = false;
+    QString FTheme;
+    int FFileManagerDivider = 44;
 };
 
 extern TwZevrinPadMain *wZevrinPadMain;

@@ -124,9 +124,9 @@ EncodedText DocumentFile::encodeFor(const QString &fileName, const QByteArray &u
     return encodeText(utf8, m_encoding, m_lineBreak, codePage());
 }
 
-QString DocumentFile::unencodableCharacters(const QByteArray &utf8) const
+QString DocumentFile::unencodableCharacters(const QByteArray &utf8, const QString &targetFileName) const
 {
-    return encodeFor(m_fileName, utf8).unencodable;
+    return encodeFor(targetFileName.isEmpty() ? m_fileName : targetFileName, utf8).unencodable;
 }
 
 SaveResult DocumentFile::writeTo(const QString &fileName, const QByteArray &utf8)

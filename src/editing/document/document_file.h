@@ -78,8 +78,10 @@ public:
     SaveResult SaveFileAs(const QString &fileName, const QByteArray &utf8);
 
     // The characters of the text that the document's encoding cannot hold
-    // (empty when it can hold all); for asking before a save.
-    QString unencodableCharacters(const QByteArray &utf8) const;
+    // (empty when it can hold all); for asking before a save. The target
+    // decides whether the HTML converter's ANSI output applies; empty means
+    // the bound file.
+    QString unencodableCharacters(const QByteArray &utf8, const QString &targetFileName = QString()) const;
 
     // Another program wrote the file since the last load or save. A deleted
     // file does not count.
