@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
@@ -97,8 +99,16 @@ bool writeFile(const std::string &path, std::size_t bytes, Rng &rng, const std::
 
 struct Timed {
     double seconds = 0;
+    double cpuSeconds = 0; // user + system; less disturbed by other load
     QStringList files;
 };
+
+double cpuSeconds(int who)
+{
+    struct rusage u;
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 Timed runEngine(const QString &root, bool caseSensitive)
 {
@@ -117,11 +127,13 @@ Timed runEngine(const QString &root, bool caseSensitive)
     engine.OnFileMatch = [&t](TFindFile &, const TFileDetails &d) { t.files.append(d.Location + d.Name); };
     engine.OnSearchFinish = [&loop](TFindFile &) { loop.quit(); };
     QElapsedTimer timer;
+    const double cpu0 = cpuSeconds(RUSAGE_SELF);
     timer.start();
     engine.Execute();
     if (engine.Busy())
         loop.exec();
     t.seconds = double(timer.nsecsElapsed()) / 1e9;
+    t.cpuSeconds = cpuSeconds(RUSAGE_SELF) - cpu0;
     return t;
 }
 
@@ -134,11 +146,13 @@ Timed runGrep(const QString &root, bool caseSensitive)
     const QString flags = caseSensitive ? QStringLiteral("-rlF") : QStringLiteral("-rliF");
     Timed t;
     QElapsedTimer timer;
+    const double cpu0 = cpuSeconds(RUSAGE_CHILDREN);
     timer.start();
     p.start(QStringLiteral("grep"), {flags, QStringLiteral("--"), QString::fromLatin1(kPhrase), root});
     p.waitForFinished(-1);
     const QByteArray out = p.readAllStandardOutput();
     t.seconds = double(timer.nsecsElapsed()) / 1e9;
+    t.cpuSeconds = cpuSeconds(RUSAGE_CHILDREN) - cpu0;
     for (const QByteArray &line : out.split('\n')) {
         if (!line.isEmpty())
             t.files.append(QString::fromUtf8(line));
@@ -227,9 +241,9 @@ int main(int argc, char **argv)
         const Timed grep = best(rounds, [&] { return runGrep(root, caseSensitive); });
         const Timed ours = best(rounds, [&] { return runEngine(root, caseSensitive); });
         ok &= sameFiles(caseSensitive ? "case-sensitive" : "ignore case", ours, grep);
-        std::printf("%s: engine %.3f s, grep %.3f s, %lld files found\n",
-                    caseSensitive ? "case-sensitive" : "ignore case", ours.seconds, grep.seconds,
-                    (long long)ours.files.size());
+        std::printf("%s: engine %.3f s (cpu %.3f s), grep %.3f s (cpu %.3f s), %lld files found\n",
+                    caseSensitive ? "case-sensitive" : "ignore case", ours.seconds, ours.cpuSeconds, grep.seconds,
+                    grep.cpuSeconds, (long long)ours.files.size());
         std::printf("RESULT bench_findfiles %s=%.3f goal=1.0\n", caseSensitive ? "ratio_vs_grep" : "ratio_vs_grep_i",
                     ours.seconds / grep.seconds);
     }
