@@ -29,8 +29,14 @@ struct IniLine
     Kind kind = Other;
     QString text;  // the line as it stands in the file, without its break
     QString name;  // section or key name, blanks trimmed
+    QString key;   // the name case-folded, for lookups
     QString value; // Key only: everything after the first "=", blanks trimmed
 };
+
+QString keyOf(const QString &name)
+{
+    return name.toCaseFolded();
+}
 
 IniLine classify(const QString &text)
 {
@@ -52,13 +58,11 @@ IniLine classify(const QString &text)
             }
         }
     }
+    if (line.kind != IniLine::Other)
+        line.key = keyOf(line.name);
     return line;
 }
 
-QString keyOf(const QString &name)
-{
-    return name.toCaseFolded();
-}
 
 QString removeEnclosingQuotes(const QString &value)
 {
@@ -216,7 +220,7 @@ void TzvIniFile::Private::reindex() const
         if (line.kind == IniLine::Section) {
             if (current)
                 current->end = i;
-            const QString key = keyOf(line.name);
+            const QString &key = line.key;
             // The first section of a name wins; later duplicates are not read.
             if (sections.contains(key)) {
                 current = nullptr;
@@ -226,7 +230,7 @@ void TzvIniFile::Private::reindex() const
             current->header = i;
             sectionOrder.append(line.name);
         } else if (line.kind == IniLine::Key && current) {
-            const QString key = keyOf(line.name);
+            const QString &key = line.key;
             if (!current->keys.contains(key)) {
                 current->keys.insert(key, i);
                 current->keyOrder.append(i);
@@ -520,7 +524,7 @@ void TzvIniFile::EraseSection(const QString &section)
     kept.reserve(d->lines.size());
     for (const IniLine &line : std::as_const(d->lines)) {
         if (line.kind == IniLine::Section)
-            removing = keyOf(line.name) == key;
+            removing = line.key == key;
         if (removing)
             changed = true;
         else
