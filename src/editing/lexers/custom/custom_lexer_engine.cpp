@@ -1,6 +1,7 @@
 #include "custom_lexer_engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -57,8 +58,23 @@ std::size_t find(const char *s, std::size_t body, std::size_t from, std::string_
 
 void fill(unsigned char *styles, std::size_t from, std::size_t to, Style style)
 {
-    if (to > from)
+    if (to <= from)
+        return;
+    // Most tokens are short; a call to memset costs more than the loop.
+    if (to - from <= 16) {
+        for (std::size_t k = from; k < to; ++k)
+            styles[k] = style;
+    } else {
         std::memset(styles + from, style, to - from);
+    }
+}
+
+std::size_t hashWord(std::string_view word)
+{
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (char c : word)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
 }
 
 bool endsWithBackslash(const char *s, std::size_t body)
@@ -88,6 +104,11 @@ CompiledLanguage::CompiledLanguage(const LanguageSpec &spec)
             m_flags[u] |= AddressStart;
         if (c != 0 && (isAsciiAlnum(u) || std::strchr("._%+-", c) != nullptr))
             m_flags[u] |= MailLocal;
+        // Quotes and angle brackets usually enclose an address.
+        if (c > ' ' && c != 0x7f && std::strchr("<>\"'`{}|\\^", c) == nullptr)
+            m_flags[u] |= AddressChar;
+        if (isAsciiAlnum(u) || c == '-' || c == '.')
+            m_flags[u] |= DomainChar;
     }
     for (char c : spec.extraIdentifierStart)
         m_flags[static_cast<unsigned char>(c)] |= IdentStart | IdentChar;
@@ -123,6 +144,16 @@ CompiledLanguage::CompiledLanguage(const LanguageSpec &spec)
             m_flags[static_cast<unsigned char>(c - 32)] |= NumberPrefix;
     }
 
+    for (const PrefixRule &rule : spec.wordPrefixes) {
+        if (rule.prefix.empty())
+            continue;
+        const auto c = static_cast<unsigned char>(rule.prefix.front());
+        m_flags[c] |= WordPrefixStart;
+        m_flags[lower(c)] |= WordPrefixStart;
+        if (c >= 'a' && c <= 'z')
+            m_flags[static_cast<unsigned char>(c - 32)] |= WordPrefixStart;
+    }
+
     // Words are stored once (lower case where case does not count) and looked
     // up as views, so a lookup never allocates.
     std::vector<std::pair<std::string, Style>> words;
@@ -147,17 +178,31 @@ CompiledLanguage::CompiledLanguage(const LanguageSpec &spec)
         }
     }
     m_keywordStore.reserve(words.size());
+    std::size_t capacity = 16;
+    while (capacity < words.size() * 4)
+        capacity *= 2;
+    m_keywordSlots.assign(capacity, KeywordSlot{});
+    m_keywordMask = capacity - 1;
     for (auto &[word, style] : words) {
         m_longestKeyword = std::max(m_longestKeyword, word.size());
+        const auto first = static_cast<unsigned char>(word.front());
+        m_flags[first] |= KeywordStart;
+        if (!spec.caseSensitive && first >= 'a' && first <= 'z')
+            m_flags[static_cast<unsigned char>(first - 32)] |= KeywordStart;
         m_keywordStore.push_back(std::move(word));
+        const std::string_view stored = m_keywordStore.back();
+        std::size_t slot = hashWord(stored) & m_keywordMask;
+        while (!m_keywordSlots[slot].word.empty() && m_keywordSlots[slot].word != stored)
+            slot = (slot + 1) & m_keywordMask;
         // The first set naming a word wins.
-        m_keywords.emplace(std::string_view(m_keywordStore.back()), style);
+        if (m_keywordSlots[slot].word.empty())
+            m_keywordSlots[slot] = {stored, style};
     }
 }
 
 Style CompiledLanguage::keywordStyle(const char *word, std::size_t length) const
 {
-    if (length == 0 || length > m_longestKeyword)
+    if (length == 0 || length > m_longestKeyword || !has(static_cast<unsigned char>(word[0]), KeywordStart))
         return Identifier;
     std::string_view key(word, length);
     char folded[128];
@@ -168,8 +213,13 @@ Style CompiledLanguage::keywordStyle(const char *word, std::size_t length) const
             folded[k] = static_cast<char>(lower(static_cast<unsigned char>(word[k])));
         key = std::string_view(folded, length);
     }
-    const auto it = m_keywords.find(key);
-    return it == m_keywords.end() ? Identifier : it->second;
+    for (std::size_t slot = hashWord(key) & m_keywordMask;; slot = (slot + 1) & m_keywordMask) {
+        const KeywordSlot &entry = m_keywordSlots[slot];
+        if (entry.word.empty())
+            return Identifier;
+        if (entry.word == key)
+            return entry.style;
+    }
 }
 
 Style CompiledLanguage::classifyWord(const char *word, std::size_t length, bool inColumnZero) const
@@ -177,6 +227,8 @@ Style CompiledLanguage::classifyWord(const char *word, std::size_t length, bool 
     if (inColumnZero && m_spec.labelsInColumnZero)
         return Label;
     for (const PrefixRule &rule : m_spec.wordPrefixes) {
+        if (!has(static_cast<unsigned char>(word[0]), WordPrefixStart))
+            break;
         if (length > rule.prefix.size() && matchesAt(word, length, 0, rule.prefix, m_spec.caseSensitive))
             return rule.style;
     }
@@ -434,21 +486,13 @@ int CompiledLanguage::lexLine(const char *s, std::size_t length, int state, unsi
     return 0;
 }
 
-namespace {
-
-bool isAddressChar(unsigned char c)
+std::size_t CompiledLanguage::trimAddressEnd(const char *s, std::size_t end) const
 {
-    // Printable bytes that may stand in a web address; quotes and angle
-    // brackets usually enclose one.
-    return c > ' ' && c != 0x7f && std::strchr("<>\"'`{}|\\^", c) == nullptr;
-}
-
-std::size_t trimAddressEnd(const char *s, std::size_t start, std::size_t end)
-{
-    bool open = std::memchr(s + start, '(', end - start) != nullptr;
-    while (end > start) {
+    const bool open = std::memchr(s, '(', end) != nullptr;
+    while (end > 0) {
         const char c = s[end - 1];
-        if (std::strchr(".,;:!?]", c) != nullptr || (c == ')' && !open))
+        if (c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == ']'
+            || (c == ')' && !open))
             --end;
         else
             break;
@@ -457,45 +501,34 @@ std::size_t trimAddressEnd(const char *s, std::size_t start, std::size_t end)
 }
 
 // Length of a web address starting at s, 0 if none starts there.
-std::size_t webAddressLength(const char *s, std::size_t available)
+std::size_t CompiledLanguage::webAddressLength(const char *s, std::size_t available) const
 {
     static constexpr std::string_view kPrefixes[] = {"http://", "https://", "ftp://", "www.", "mailto:"};
     for (std::string_view prefix : kPrefixes) {
-        if (!matchesAt(s, available, 0, prefix, false))
+        if (lower(static_cast<unsigned char>(s[0])) != prefix[0] || !matchesAt(s, available, 0, prefix, false))
             continue;
         std::size_t end = prefix.size();
-        if (end >= available || !isAddressChar(static_cast<unsigned char>(s[end])))
-            return 0;
-        while (end < available && isAddressChar(static_cast<unsigned char>(s[end])))
+        while (end < available && has(static_cast<unsigned char>(s[end]), AddressChar))
             ++end;
-        end = trimAddressEnd(s, 0, end);
+        end = trimAddressEnd(s, end);
         return end > prefix.size() ? end : 0;
     }
     return 0;
 }
 
-bool isMailLocalChar(unsigned char c)
-{
-    return isAsciiAlnum(c) || c == '.' || c == '_' || c == '%' || c == '+' || c == '-';
-}
-
-bool isDomainChar(unsigned char c)
-{
-    return isAsciiAlnum(c) || c == '-' || c == '.';
-}
-
 // Length of a mail address (name@host.tld) starting at s, 0 if none; scanned
-// tells how far the local part reached, so the caller never rescans it.
-std::size_t mailAddressLength(const char *s, std::size_t available, std::size_t &scanned)
+// tells how far the name part reached, so the caller never rescans it.
+std::size_t CompiledLanguage::mailAddressLength(const char *s, std::size_t available,
+                                                std::size_t &scanned) const
 {
     std::size_t at = 0;
-    while (at < available && isMailLocalChar(static_cast<unsigned char>(s[at])))
+    while (at < available && has(static_cast<unsigned char>(s[at]), MailLocal))
         ++at;
     scanned = at;
     if (at == 0 || at >= available || s[at] != '@' || s[0] == '.')
         return 0;
     std::size_t end = at + 1;
-    while (end < available && isDomainChar(static_cast<unsigned char>(s[end])))
+    while (end < available && has(static_cast<unsigned char>(s[end]), DomainChar))
         ++end;
     while (end > at + 1 && (s[end - 1] == '.' || s[end - 1] == '-'))
         --end;
@@ -512,8 +545,6 @@ std::size_t mailAddressLength(const char *s, std::size_t available, std::size_t 
     }
     return end;
 }
-
-} // namespace
 
 int CompiledLanguage::lexAddresses(const char *s, std::size_t body, std::size_t length,
                                    unsigned char *styles) const
@@ -562,14 +593,21 @@ int CompiledLanguage::lexAddresses(const char *s, std::size_t body, std::size_t 
 
 std::size_t lineLength(const char *text, std::size_t length)
 {
-    // One pass for both break characters: searching for LF first would turn
-    // a file with CR line ends quadratic.
-    for (std::size_t k = 0; k < length; ++k) {
-        const char c = text[k];
-        if (c == '\n')
-            return k + 1;
-        if (c == '\r')
+    // Both break characters are searched in bounded windows: searching the
+    // whole rest for LF would turn a file with CR line ends quadratic.
+    constexpr std::size_t kWindow = 4096;
+    std::size_t from = 0;
+    while (from < length) {
+        const std::size_t window = std::min(length - from, kWindow);
+        const void *lf = std::memchr(text + from, '\n', window);
+        const std::size_t upTo = lf ? std::size_t(static_cast<const char *>(lf) - text) : from + window;
+        if (const void *cr = std::memchr(text + from, '\r', upTo - from)) {
+            const auto k = std::size_t(static_cast<const char *>(cr) - text);
             return (k + 1 < length && text[k + 1] == '\n') ? k + 2 : k + 1;
+        }
+        if (lf)
+            return upTo + 1;
+        from = upTo;
     }
     return length;
 }

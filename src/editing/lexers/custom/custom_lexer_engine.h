@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zv::customlexer {
@@ -36,7 +35,16 @@ private:
         NumberPrefix = 32, // first byte of a number prefix
         WordChar = 64,     // part of a word or address in plain text
         AddressStart = 128, // may start a web address (http, ftp, www, mailto)
-        MailLocal = 256     // may stand in the name part of a mail address
+        MailLocal = 256,    // may stand in the name part of a mail address
+        KeywordStart = 512, // some keyword starts with it
+        WordPrefixStart = 1024, // some word prefix starts with it
+        AddressChar = 2048,     // may stand inside a web address
+        DomainChar = 4096       // may stand in the host name of a mail address
+    };
+    struct KeywordSlot
+    {
+        std::string_view word; // empty: free slot
+        Style style = Identifier;
     };
 
     bool has(unsigned char c, CharFlag flag) const { return (m_flags[c] & flag) != 0; }
@@ -48,12 +56,17 @@ private:
     Style classifyWord(const char *word, std::size_t length, bool inColumnZero) const;
     bool looksNumeric(const char *word, std::size_t length) const;
     Style keywordStyle(const char *word, std::size_t length) const;
+    std::size_t webAddressLength(const char *s, std::size_t available) const;
+    std::size_t mailAddressLength(const char *s, std::size_t available, std::size_t &scanned) const;
+    std::size_t trimAddressEnd(const char *s, std::size_t end) const;
     int lexAddresses(const char *s, std::size_t body, std::size_t length, unsigned char *styles) const;
 
     const LanguageSpec &m_spec;
     std::array<unsigned short, 256> m_flags{};
     std::vector<std::string> m_keywordStore;
-    std::unordered_map<std::string_view, Style> m_keywords;
+    // Open addressing over a power-of-two table, at most a quarter full.
+    std::vector<KeywordSlot> m_keywordSlots;
+    std::size_t m_keywordMask = 0;
     std::size_t m_longestKeyword = 0;
 };
 
