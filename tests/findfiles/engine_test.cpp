@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -248,6 +249,41 @@ TEST_P(EngineTest, SizeAndFilters)
     rec.attach(engine, tree.root());
     runToEnd(engine);
     EXPECT_EQ(rec.matches, QStringList{"ten.txt"});
+}
+
+TEST_P(EngineTest, ModifiedDateBoundsUseTheFileTimes)
+{
+    TreeFixture tree;
+    const auto setModified = [&tree](const char *name, const QDateTime &local) {
+        tree.file(QString::fromUtf8(name));
+        struct timespec times[2];
+        times[0].tv_sec = times[1].tv_sec = local.toSecsSinceEpoch();
+        times[0].tv_nsec = times[1].tv_nsec = 0;
+        ::utimensat(AT_FDCWD, QFile::encodeName(tree.path(QString::fromUtf8(name))).constData(), times, 0);
+    };
+    const QDate day(2023, 6, 15);
+    setModified("before.txt", QDateTime(day.addDays(-1), QTime(23, 59, 59)));
+    setModified("morning.txt", QDateTime(day, QTime(0, 0)));
+    setModified("evening.txt", QDateTime(day, QTime(23, 59, 59)));
+    setModified("after.txt", QDateTime(day.addDays(1), QTime(0, 0)));
+    TFindFile engine;
+    engine.SetThreaded(GetParam());
+    engine.Criteria().Files().SetLocation(tree.root());
+    // Date-only bounds take the whole day on both sides.
+    engine.Criteria().TimeStamp().ModifiedAfter = DateTimeFromQDateTime(QDateTime(day, QTime(0, 0)));
+    engine.Criteria().TimeStamp().ModifiedBefore = DateTimeFromQDateTime(QDateTime(day, QTime(0, 0)));
+    Recorder rec;
+    rec.attach(engine, tree.root());
+    runToEnd(engine);
+    EXPECT_EQ(sorted(rec.matches), (QStringList{"evening.txt", "morning.txt"}));
+
+    // A time-only upper bound ignores the date.
+    engine.Criteria().TimeStamp().Clear();
+    engine.Criteria().TimeStamp().ModifiedBefore = DateTimeFromQDateTime(QDateTime(QDate(1899, 12, 30), QTime(12, 0)));
+    Recorder noon;
+    noon.attach(engine, tree.root());
+    runToEnd(engine);
+    EXPECT_EQ(sorted(noon.matches), (QStringList{"after.txt", "morning.txt"}));
 }
 
 TEST_P(EngineTest, MissingFolderAndEmptyLocationEndCleanly)
