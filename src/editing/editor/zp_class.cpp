@@ -195,7 +195,6 @@ void TZevrinSynEdit::updateGutter()
     setMarginType(kNumberMargin, m_gutterMod5 ? TextMarginRightJustified : NumberMargin);
     setMarginWidth(kNumberMargin, numbers ? gutterWidth() : 0);
     setMarginWidth(kBookmarkMargin, m_settings.gutter ? 16 : 0);
-    m_filledGutter = {-1, -1};
     if (!m_gutterMod5)
         SendScintilla(SCI_MARGINTEXTCLEARALL);
     fillGutterTexts();
@@ -219,7 +218,6 @@ void TZevrinSynEdit::fillGutterTexts()
             SendScintilla(SCI_MARGINSETSTYLE, line, STYLE_LINENUMBER);
         }
     }
-    m_filledGutter = range;
 }
 
 void TZevrinSynEdit::setHighlighter(THighlighter *highlighter)
@@ -269,7 +267,6 @@ void TZevrinSynEdit::setTextBytes(const QByteArray &utf8)
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     applyIdleStyling();
-    m_filledGutter = {-1, -1};
     fillGutterTexts();
 }
 
@@ -384,6 +381,32 @@ void TZevrinSynEdit::replaceSelectionBytes(const QByteArray &utf8)
 void TZevrinSynEdit::selectRange(int fromLine, int fromColumn, int toLine, int toColumn)
 {
     SendScintilla(SCI_SETSEL, positionOf(fromLine, fromColumn), positionOf(toLine, toColumn));
+}
+
+qint64 TZevrinSynEdit::anchorPosition() const
+{
+    return qint64(SendScintilla(SCI_GETANCHOR));
+}
+
+void TZevrinSynEdit::setSelectionPositions(qint64 anchor, qint64 caret)
+{
+    const qint64 length = byteLength();
+    SendScintilla(SCI_SETSEL, (unsigned long)qBound<qint64>(0, anchor, length), long(qBound<qint64>(0, caret, length)));
+}
+
+void TZevrinSynEdit::replaceRangeBytes(qint64 from, qint64 to, const QByteArray &utf8)
+{
+    const qint64 length = byteLength();
+    from = qBound<qint64>(0, from, length);
+    to = qBound<qint64>(from, to, length);
+    SendScintilla(SCI_SETTARGETRANGE, (unsigned long)from, long(to));
+    SendScintilla(SCI_REPLACETARGET, (unsigned long)utf8.size(), utf8.constData());
+}
+
+QPoint TZevrinSynEdit::pointOfPosition(qint64 position) const
+{
+    return {int(SendScintilla(SCI_POINTXFROMPOSITION, 0, long(position))),
+            int(SendScintilla(SCI_POINTYFROMPOSITION, 0, long(position)))};
 }
 
 bool TZevrinSynEdit::columnSelection() const

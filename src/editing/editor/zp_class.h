@@ -70,6 +70,15 @@ public:
     QByteArray selectedBytes() const;
     void replaceSelectionBytes(const QByteArray &utf8);
     void selectRange(int fromLine, int fromColumn, int toLine, int toColumn);
+    // Byte positions (UTF-8 offsets): the selection's anchor, a selection
+    // from anchor to caret (kept inside the text, caret scrolled into view),
+    // and the replacement of bytes [from, to) in one edit (NUL-safe; the
+    // caller groups edits into one undo step).
+    qint64 anchorPosition() const;
+    void setSelectionPositions(qint64 anchor, qint64 caret);
+    void replaceRangeBytes(qint64 from, qint64 to, const QByteArray &utf8);
+    // Widget coordinates of the top left of the character at a byte position.
+    QPoint pointOfPosition(qint64 position) const;
     bool columnSelection() const;
     void setColumnSelection(bool on);
 
@@ -113,7 +122,6 @@ private:
     THighlighter *m_highlighter = nullptr;
     QsciLexer *m_ownLexer = nullptr;
     QPair<qint64, qint64> m_markedBrackets{-1, -1};
-    QPair<int, int> m_filledGutter{-1, -1};
     std::array<int, kBookmarkCount> m_bookmarkHandles;
     std::array<int, kBookmarkCount> m_bookmarkColumns;
 };
