@@ -185,6 +185,21 @@ TEST(RunLimits, AbortFlagSetFromAnotherThreadEndsTheScript)
     EXPECT_EQ(r.runtimeError, QStringLiteral("(2:3): Das Skript wurde abgebrochen"));
 }
 
+TEST(RunLimits, PollCallbackRunsDuringTheScriptAndCanAbortIt)
+{
+    ScriptEngine engine;
+    int polls = 0;
+    engine.setPollCallback([&] {
+        if (++polls == 3)
+            engine.requestAbort();
+    });
+    zvtest::RecordingHost host;
+    const RunResult r = engine.run(QStringLiteral("begin\n  repeat until False;\nend."), host);
+    EXPECT_EQ(polls, 3);
+    ASSERT_EQ(r.status, RunResult::Status::RuntimeFailed);
+    EXPECT_EQ(r.runtimeError, QStringLiteral("(2:3): Das Skript wurde abgebrochen"));
+}
+
 TEST(RunLimits, DeepRecursionStopsCleanly)
 {
     ScriptEngine engine;

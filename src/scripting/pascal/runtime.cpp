@@ -29,9 +29,12 @@ void Runtime::budgetExceeded(const Node &at) const
                   .arg(m_limits.maxSteps));
 }
 
-void Runtime::aborted(const Node &at) const
+void Runtime::checkAbort(const Node &at)
 {
-    fatal(at, QStringLiteral("Das Skript wurde abgebrochen"));
+    if (poll && (m_steps & 0x3FFF) == 0)
+        poll();
+    if (m_abort && m_abort->load(std::memory_order_relaxed))
+        fatal(at, QStringLiteral("Das Skript wurde abgebrochen"));
 }
 
 Runtime::CallGuard::CallGuard(Runtime &rt, const Node &at) : m_rt(rt)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace zvpascal {
@@ -45,6 +46,9 @@ class Runtime
 public:
     Runtime(ScriptHost *host, const std::atomic<bool> *abortFlag, const RunLimits &limits);
 
+    // Called every few thousand steps, for example to let a window handle Esc.
+    std::function<void()> poll;
+
     std::vector<Frame *> display;
     ScriptHost *host;
     QString exceptionMessage; // text of the exception being handled
@@ -57,8 +61,8 @@ public:
     {
         if (++m_steps > m_limits.maxSteps)
             budgetExceeded(at);
-        if ((m_steps & 255) == 0 && m_abort && m_abort->load(std::memory_order_relaxed))
-            aborted(at);
+        if ((m_steps & 255) == 0)
+            checkAbort(at);
     }
 
     // RAII guard for one routine call; throws when the depth or the stack limit is reached.
@@ -85,7 +89,7 @@ public:
 
 private:
     [[noreturn]] void budgetExceeded(const Node &at) const;
-    [[noreturn]] void aborted(const Node &at) const;
+    void checkAbort(const Node &at);
 
     const std::atomic<bool> *m_abort;
     RunLimits m_limits;

@@ -71,6 +71,7 @@ RunResult ScriptEngine::run(const QString &source, ScriptHost &host)
     }
     const Program &program = *compiled.program;
     Runtime rt(&host, &m_abort, m_limits);
+    rt.poll = m_poll;
     Frame globals;
     globals.vars.reserve(program.globalTypes.size());
     try {

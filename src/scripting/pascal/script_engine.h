@@ -40,8 +40,13 @@ public:
     void requestAbort() { m_abort.store(true); }
     std::atomic<bool> &abortFlag() { return m_abort; }
 
+    // Called on the running thread every 16384 steps while a script runs, so a
+    // caller on the GUI thread can process events (and so see Esc).
+    void setPollCallback(std::function<void()> poll) { m_poll = std::move(poll); }
+
 private:
     RunLimits m_limits;
+    std::function<void()> m_poll;
     std::atomic<bool> m_abort{false};
 };
 
