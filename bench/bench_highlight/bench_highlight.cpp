@@ -151,13 +151,16 @@ int main(int argc, char **argv)
         editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t cpuStart = std::clock();
         editor.replaceSelectionBytes("x");
         editor.repaint();
         const double keyMs = timer.nsecsElapsed() / 1e6;
+        const double keyCpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
         // Read before idle time: what the key itself made the lexer style.
         const qint64 endStyled = qint64(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
         const qint64 restyled = qMax<qint64>(0, endStyled - middle);
         result("custom_key_ms", keyMs, "5");
+        std::printf("  (custom_key_ms by CPU time: %.3f ms)\n", keyCpuMs);
         result("custom_restyled_kb_per_key", restyled / 1000.0, "report");
         result("custom_incremental", endStyled < editor.byteLength() ? 1 : 0, "1");
     }
