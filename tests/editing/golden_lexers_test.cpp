@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -42,10 +41,6 @@ QList<Expectation> readExpectations(const QString &path)
     }
     return list;
 }
-
-const QByteArrayList kIncrementalFaults = {"syADSP21xx", "syCPM", "syCache", "syDfm", "syDml",
-                                           "syGWScript", "syHP48", "syModelica", "syModelicaSS",
-                                           "syMsg", "syRC", "sySDD"};
 
 class GoldenLexer : public ::testing::TestWithParam<int>
 {
@@ -122,14 +117,6 @@ TEST_P(GoldenLexer, StylesMatchDumpAndExpectations)
     if (component == QLatin1String("syCss"))
         return;
     const QByteArray incremental = styleDump(text, lexIncrementally(lexer.get(), text));
-    if (kIncrementalFaults.contains(component.toLatin1())) {
-        // Known fault of the custom lexer: a construct that spans lines
-        // (block comment, string) loses its state when styling restarts on a
-        // later line. Reported; this entry goes when it is mended.
-        if (incremental != dump)
-            std::printf("note: %s still styles differently line by line\n", qPrintable(component));
-        return;
-    }
     EXPECT_EQ(incremental.toStdString(), dump.toStdString())
         << component.toStdString() << " styles differently when lexed line by line";
 }
