@@ -97,8 +97,3 @@ int TDiffRows::previousDifference(int caretRow) const
         --row;
     return std::max(row, -1);
 }
-
-QString TDiffRows::caretText(int line, int column)
-{
-    return QStringLiteral("%1:%2").arg(line).arg(column);
-}

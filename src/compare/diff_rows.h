@@ -45,9 +45,6 @@ public:
     // row that does not hold the caret, or -1.
     int previousDifference(int caretRow) const;
 
-    // The status bar's caret text: line and column, both from 1, joined by ":".
-    static QString caretText(int line, int column);
-
 private:
     struct Row {
         int line1; // 0-based line of text 1, -1 for a placeholder

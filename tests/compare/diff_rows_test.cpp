@@ -85,9 +85,4 @@ TEST(DiffRows, NavigationNeverSkipsABlock)
     EXPECT_EQ(empty.previousDifference(3), -1);
 }
 
-TEST(DiffRows, CaretText)
-{
-    EXPECT_EQ(TDiffRows::caretText(12, 3), QStringLiteral("12:3"));
-}
-
 } // namespace

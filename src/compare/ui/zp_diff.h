@@ -1,0 +1,117 @@
+#pragma once
+// TfrTextDiff: the compare tab's frame. Two read-only editor panes show two
+// text files line-aligned, with placeholder rows where one side has no line,
+// changed rows coloured and each pane's gutter numbering the lines of its own
+// file. The comparison runs on a worker thread, so the window stays
+// responsive; it can be cancelled and is cancelled when the frame goes.
+//
+// The frame reaches nothing outside itself: it asks for a status refresh
+// through UpdateStatusRequested (4 after a file was loaded) and takes the
+// open dialog's filters and start folder from its owner.
+#include "Diff.h"
+#include "diff_rows.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QSplitter;
+class QThread;
+class QToolBar;
+class TZevrinSynEdit;
+
+class TfrTextDiff : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrTextDiff(QWidget *parent = nullptr);
+    ~TfrTextDiff() override;
+
+    // Loads each existing file into its pane; does not compare.
+    void Init(const QString &firstFile, const QString &secondFile);
+    // Loads an existing file into one pane; false (and nothing changed) when
+    // the file does not exist or cannot be read.
+    bool LoadSide(TDiffSide side, const QString &fileName);
+
+    // What choosing a file does once the user confirmed it: loads the side,
+    // forgets the last result and compares when both sides have a file.
+    void OpenFile(TDiffSide side, const QString &fileName);
+
+    // Runs the comparison; false when one is already running.
+    bool Compare();
+    bool IsComparing() const { return FWorker != nullptr; }
+    void CancelCompare();
+    void NextDifference();
+    void PreviousDifference();
+    void SetSideBySide(bool sideBySide);
+
+    // The open dialog: Qt filter strings, the selected one, and where it starts.
+    void setOpenDialogFilters(const QStringList &filters, int selected);
+    void setStartFolderProvider(std::function<QString()> provider);
+
+    QString LeftFilename() const { return FLeftFilename; }
+    QString RightFilename() const { return FRightFilename; }
+    const TDiffRows &Rows() const { return FRows; }
+    bool AutoSync() const { return FAutoSync; }
+
+    TZevrinSynEdit *edLeft = nullptr;
+    TZevrinSynEdit *edRight = nullptr;
+    QAction *acDiffFile1 = nullptr;
+    QAction *acDiffFile2 = nullptr;
+    QAction *acDiffCompare = nullptr;
+    QAction *acDiffAlignHorz = nullptr;
+    QAction *acDiffAlignVert = nullptr;
+    QAction *acDiffNext = nullptr;
+    QAction *acDiffPrev = nullptr;
+
+signals:
+    void UpdateStatusRequested(int what);
+    // After every comparison: completed is false when it was cancelled or
+    // failed; a failure also brings a German message.
+    void CompareFinished(bool completed);
+    void CompareFailed(const QString &message);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TZevrinSynEdit *pane(TDiffSide side) const { return side == TDiffSide::Left ? edLeft : edRight; }
+    TZevrinSynEdit *createPane(QWidget *parent);
+    void chooseFile(TDiffSide side);
+    QStringList sideLines(TDiffSide side) const;
+    void onCompareDone();
+    void showRows();
+    void clearRows();
+    void fillGutter(TDiffSide side);
+    void followScroll(TZevrinSynEdit *from, TZevrinSynEdit *to);
+    void moveBothTo(int row);
+    void balanceSplitter();
+
+    TDiff *Diff = nullptr;
+    TDiffRows FRows;
+    QString FLeftFilename;
+    QString FRightFilename;
+    bool FAutoSync = true;
+    bool FSyncing = false;
+    bool FSideBySide = true;
+    QLabel *txLeft = nullptr;
+    QLabel *txRight = nullptr;
+    QSplitter *spDiff = nullptr;
+    QToolBar *tbDiff = nullptr;
+    QStringList FFilters;
+    int FFilterIndex = 0;
+    std::function<QString()> FStartFolder;
+
+    QThread *FWorker = nullptr;
+    QStringList FPending1;
+    QStringList FPending2;
+    bool FCompleted = false;
+    QString FError;
+    int FFilledFirst[2] = {-1, -1};
+    int FFilledLast[2] = {-1, -1};
+};
