@@ -75,6 +75,16 @@ QString ParseFolderInfo(const QString &text, bool &recursive, quint16 &minLevel,
 
 class TFileCriteria : public TCustomCriteria {
 public:
+    TFileCriteria() = default;
+    // A copy never carries the target list: it is built afresh on first use,
+    // so relative folders expand against the current folder of that moment.
+    TFileCriteria(const TFileCriteria &other) { Assign(other); }
+    TFileCriteria &operator=(const TFileCriteria &other)
+    {
+        Assign(other);
+        return *this;
+    }
+
     void Assign(const TCustomCriteria &source) override;
     void Clear() override;
 

@@ -152,6 +152,17 @@ TEST(FileCriteria, TargetListIsRebuiltOnlyAfterRelevantChanges)
     EXPECT_EQ(copy.GetTargetPaths().Count(), 2);
     copy.Clear();
     EXPECT_EQ(copy.GetTargetPaths().Count(), 0);
+
+    // Relative folders expand when a copy first builds its list.
+    TFileCriteria relative;
+    relative.SetLocation(QStringLiteral("here"));
+    const QString before = relative.GetTargetPaths().GetItems(0).Folder;
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+    const TFileCriteria later(relative);
+    EXPECT_EQ(later.GetTargetPaths().GetItems(0).Folder, QDir(QDir::tempPath()).absoluteFilePath("here") + "/");
+    EXPECT_NE(later.GetTargetPaths().GetItems(0).Folder, before);
+    QDir::setCurrent(oldCurrent);
     EXPECT_TRUE(copy.Subfolders());
 }
 
