@@ -129,18 +129,41 @@ TEST_F(CompareFrame, LayoutActionsSwitchAndTick)
 }
 
 // Many differences over few distinct lines keep the search busy far longer
-// than the test; closing the frame must cancel it and return at once.
-TEST_F(CompareFrame, ClosingDuringAComparisonCancelsIt)
+// than the tests below wait.
+class BusyCompareFrame : public CompareFrame
 {
-    QByteArray left, right;
-    quint32 seed = 1;
-    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (int i = 0; i < 60000; ++i) {
-        left += QByteArray::number(next() % 4) + '\n';
-        right += QByteArray::number(next() % 4) + '\n';
+protected:
+    void SetUp() override
+    {
+        QByteArray left, right;
+        quint32 seed = 1;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+        for (int i = 0; i < 60000; ++i) {
+            left += QByteArray::number(next() % 4) + '\n';
+            right += QByteArray::number(next() % 4) + '\n';
+        }
+        leftFile = write("a.txt", left);
+        rightFile = write("b.txt", right);
     }
+    QString leftFile, rightFile;
+};
+
+TEST_F(BusyCompareFrame, ChoosingAFileDuringAComparisonStartsAFreshOne)
+{
+    TfrTextDiff frame;
+    frame.Init(leftFile, rightFile);
+    ASSERT_TRUE(frame.Compare());
+    QSignalSpy done(&frame, &TfrTextDiff::CompareFinished);
+    frame.OpenFile(TDiffSide::Right, write("kurz.txt", "0\n1\n"));
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_TRUE(done.first().first().toBool());
+    EXPECT_EQ(frame.Rows().rowCount(), 60000);
+}
+
+TEST_F(BusyCompareFrame, ClosingDuringAComparisonCancelsIt)
+{
     auto frame = std::make_unique<TfrTextDiff>();
-    frame->Init(write("a.txt", left), write("b.txt", right));
+    frame->Init(leftFile, rightFile);
     ASSERT_TRUE(frame->Compare());
     EXPECT_TRUE(frame->IsComparing());
     EXPECT_FALSE(frame->Compare());

@@ -175,13 +175,24 @@ TfrTextDiff::TfrTextDiff(QWidget *parent) : QWidget(parent), Diff(new TDiff(this
 
 TfrTextDiff::~TfrTextDiff()
 {
-    if (FWorker) {
-        FWorker->disconnect(this);
-        Diff->Cancel();
-        while (!FWorker->wait(10))
-            Diff->Cancel(); // a run that had not yet begun clears the flag as it starts
-        delete FWorker;
-    }
+    stopWorker();
+}
+
+// Cancels a running comparison and waits for it, dropping its result; the
+// engine is not touched while its run is still going.
+void TfrTextDiff::stopWorker()
+{
+    if (!FWorker)
+        return;
+    FWorker->disconnect(this);
+    Diff->Cancel();
+    while (!FWorker->wait(10))
+        Diff->Cancel(); // a run that had not yet begun clears the flag as it starts
+    delete FWorker;
+    FWorker = nullptr;
+    FPending1.clear();
+    FPending2.clear();
+    acDiffCompare->setEnabled(true);
 }
 
 TZevrinSynEdit *TfrTextDiff::createPane(QWidget *parent)
@@ -250,7 +261,7 @@ void TfrTextDiff::OpenFile(TDiffSide side, const QString &fileName)
 {
     if (!LoadSide(side, fileName))
         return;
-    CancelCompare();
+    stopWorker();
     Diff->Clear();
     clearRows();
     emit UpdateStatusRequested(4);

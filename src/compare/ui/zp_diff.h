@@ -85,6 +85,7 @@ private:
     void chooseFile(TDiffSide side);
     QStringList sideLines(TDiffSide side) const;
     void onCompareDone();
+    void stopWorker();
     void showRows();
     void clearRows();
     void fillGutter(TDiffSide side);
