@@ -130,7 +130,8 @@ LanguageSpec hp48()
                           "NEWOB CHR NUM R->B B->R HEX DEC BIN OCT SF CF FS? FC? FS?C FC?C -> \xE2\x86\x92 "
                           "CK0 CK1 CK2 CK3 CK4 CK5 CKN CK1&Dispatch CK2&Dispatch COLA EQ EQUAL ITE IT case "
                           "NOTcase ?SEMI SEMI RDROP LOOP INDEX@ ISTOP@ BIND ABND DOBIND NULLLAM TRUE FALSE "
-                          "ZERO ONE TWO THREE BINT0 BINT1 BINT2 #+ #- #1+ #1- %+ %- %* %/ x<< x>>"},
+                          "ZERO ONE TWO THREE BINT0 BINT1 BINT2 #+ #- #1+ #1- %+ %- %* %/ x<< x>> "
+                          "+ - * / ^ < > <= >= == \xE2\x89\xA0 \xE2\x89\xA4 \xE2\x89\xA5 % %CH %T"},
                          {Symbol, ":: ; { } [ ] << >> \xC2\xAB \xC2\xBB"},
                          {Directive,
                           "ASSEMBLE RPL CODE ENDCODE INCLUDE DEFINE NIBASC NIBHEX CON LABEL xNAME NULLNAME "
