@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -75,6 +76,9 @@ int main(int argc, char **argv)
         }
     } catch (const TDiffError &e) {
         writeErr(QString::fromUtf8(e.what()));
+        return 2;
+    } catch (const std::bad_alloc &) {
+        writeErr(QStringLiteral("Für den Vergleich dieser Dateien reicht der Speicher nicht."));
         return 2;
     }
 

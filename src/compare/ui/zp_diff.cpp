@@ -23,6 +23,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <new>
+
 namespace {
 
 constexpr int kGutterMargin = 2;
@@ -293,8 +295,10 @@ bool TfrTextDiff::Compare()
     FWorker = QThread::create([this] {
         try {
             FCompleted = compareLines(*Diff, FPending1, FPending2);
-        } catch (const std::exception &e) {
+        } catch (const TDiffError &e) {
             FError = QString::fromUtf8(e.what());
+        } catch (const std::bad_alloc &) {
+            FError = QStringLiteral("Für den Vergleich dieser Dateien reicht der Speicher nicht.");
         }
     });
     connect(FWorker, &QThread::finished, this, &TfrTextDiff::onCompareDone);
