@@ -67,6 +67,7 @@ const TokenCase kCases[] = {
     {"syADSP21xx", "        AY0 = H#00FF;", "H#00FF", "Number"},
     {"syADSP21xx", "        AX0 = 12;", "AX0", "Register"},
     {"syADSP21xx", ".MODULE/RAM fir;", ".MODULE", "Directive"},
+    {"syADSP21xx", ".INIT x: <x.dat>;", "dat", "Identifier"},
     {"syADSP21xx", "#define TAPS 32", "#define TAPS 32", "Preprocessor"},
 
     {"syHC11", "        ldaa    #1", "ldaa", "Reserved Word"},

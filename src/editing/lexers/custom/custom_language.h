@@ -84,7 +84,7 @@ struct LanguageSpec
     std::string_view extraIdentifierStart{}; // besides letters, '_' and bytes >= 0x80
     std::string_view extraIdentifierChars{}; // besides those and digits
     char preprocessorChar = 0; // as first non-blank: the line is Preprocessor, '\' continues it
-    char directiveChar = 0;    // directly before a word: the word is a Directive
+    char directiveChar = 0;    // after a blank, directly before a word: the word is a Directive
     bool labelsInColumnZero = false;
     bool blankSeparatedWords = false; // every run of non-blanks is one token
     bool markAddresses = false;       // plain text with web and mail addresses

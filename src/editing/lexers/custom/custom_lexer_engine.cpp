@@ -472,7 +472,9 @@ int CompiledLanguage::lexLine(const char *s, std::size_t length, int state, unsi
                 ++i;
             fill(styles, start, i, classifyWord(s + start, i - start, start == 0));
         } else if (m_spec.directiveChar != 0 && c == static_cast<unsigned char>(m_spec.directiveChar)
+                   && (start == 0 || has(static_cast<unsigned char>(s[start - 1]), Blank))
                    && start + 1 < body && has(static_cast<unsigned char>(s[start + 1]), IdentStart)) {
+            // Only a word of its own: "file.dat" holds no directive.
             i = start + 1;
             while (i < body && has(static_cast<unsigned char>(s[i]), IdentChar))
                 ++i;
