@@ -4,7 +4,9 @@
 #include "zl_cmdline.h"
 #include "zl_ini.h"
 #include "zl_instance.h"
+#include "zp_filecmds.h"
 #include "zp_main.h"
+#include "zp_syn.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,7 +68,11 @@ int main(int argc, char **argv)
         }
     }
 
+    TdmEditModule editModule;
     TwZevrinPadMain mainWindow;
+    editModule.setIniFile(&mainWindow.IniFile());
+    editModule.InitFilters();
+    TFileCommands files(mainWindow);
     if (instance)
         QObject::connect(instance.get(), &zv::SingleInstance::commandLineReceived, &mainWindow,
                          &TwZevrinPadMain::OpenForwardedLine);

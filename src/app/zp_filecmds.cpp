@@ -1,0 +1,921 @@
+#include "zp_filecmds.h"
+
+#include "desktop/desktop_file.h"
+#include "paths.h"
+#include "zl_ini.h"
+#include "zl_msgbx.h"
+#include "zp_class.h"
+#include "zp_closequery.h"
+#include "zp_exit.h"
+#include "zp_main.h"
+#include "zp_syn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+const QString kUntitled = QStringLiteral("Unbenannt ");
+
+QString changedQuestionTail()
+{
+    return QStringLiteral("Wählen Sie \"Ja\" um die Datei zu speichern \"Nein\" um die Änderungen zu "
+                          "verwerfen oder brechen Sie die Aktion ab.");
+}
+
+QIcon iconForSheet(const TzvTabSheet *sheet, const QStyle *style)
+{
+    switch (sheet->SheetType()) {
+    case tstEdit:
+        return QIcon::fromTheme(QStringLiteral("text-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
+    case tstFilefind:
+        return QIcon::fromTheme(QStringLiteral("edit-find"), style->standardIcon(QStyle::SP_FileDialogContentsView));
+    case tstDBase:
+        return QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"), style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    case tstTextDiff:
+        return QIcon::fromTheme(QStringLiteral("document-compare"), style->standardIcon(QStyle::SP_FileDialogListView));
+    case tstFileManager:
+        return QIcon::fromTheme(QStringLiteral("folder"), style->standardIcon(QStyle::SP_DirIcon));
+    default:
+        return {};
+    }
+}
+} // namespace
+
+// The edit, bookmark and focus commands act on the active text tab through this.
+class TFileCommands::EditTarget : public IEditCommandTarget
+{
+public:
+    explicit EditTarget(TFileCommands &files) : m_files(files) {}
+
+    TZevrinSynEdit *editor() const { return m_files.CurrentEditor(); }
+    bool IsHexView() const override { return m_files.CurrentEditorInHexMode(); }
+    bool IsReadOnly() const override { return editor() && editor()->isReadOnly(); }
+    void Undo() override { if (editor() && !IsReadOnly()) editor()->undo(); }
+    void Redo() override { if (editor() && !IsReadOnly()) editor()->redo(); }
+    void CutToClipboard() override { if (editor() && !IsReadOnly()) editor()->cut(); }
+    void CopyToClipboard() override { if (editor()) editor()->copy(); }
+    void PasteFromClipboard() override { if (editor() && !IsReadOnly()) editor()->paste(); }
+    void SelectAll() override { if (editor()) editor()->selectAll(true); }
+    TCaretPos CaretPos() const override
+    {
+        return editor() ? TCaretPos{editor()->caretLine(), editor()->caretColumn()} : TCaretPos{};
+    }
+    std::optional<TCaretPos> Bookmark(int number) const override
+    {
+        int line = 0;
+        int column = 0;
+        if (editor() && editor()->GetBookMark(number, &line, &column))
+            return TCaretPos{line, column};
+        return std::nullopt;
+    }
+    void SetBookmark(int number, TCaretPos pos) override
+    {
+        if (editor())
+            editor()->SetBookMark(number, pos.line, pos.column);
+    }
+    void ClearBookmark(int number) override { if (editor()) editor()->ClearBookMark(number); }
+    void GotoBookmark(int number) override { if (editor()) editor()->GotoBookMark(number); }
+    void FocusEditor() override { if (editor()) editor()->setFocus(); }
+
+private:
+    TFileCommands &m_files;
+};
+
+TFileCommands::TFileCommands(TwZevrinPadMain &window)
+    : QObject(&window)
+    , FWindow(window)
+    , pcEditor(window.pcEditorWidget())
+    , FEditTarget(std::make_unique<EditTarget>(*this))
+{
+    pcEditor->setTabsClosable(true);
+    pcEditor->setMovable(true);
+    pcEditor->setDocumentMode(true);
+    pcEditor->setElideMode(Qt::ElideMiddle);
+    pcEditor->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
+    pcEditor->setAcceptDrops(true);
+    pcEditor->installEventFilter(this);
+    pcEditor->tabBar()->setAcceptDrops(true);
+    pcEditor->tabBar()->installEventFilter(this);
+    window.installEventFilter(this);
+    qApp->installEventFilter(this);
+
+    connect(pcEditor, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        // The click makes the tab the active one; closing it follows once the
+        // click has been handled.
+        pcEditor->setCurrentIndex(index);
+        QTimer::singleShot(0, this, &TFileCommands::CloseActiveTab);
+    });
+    connect(pcEditor, &QTabWidget::currentChanged, this, &TFileCommands::onCurrentTabChanged);
+
+    if (QComboBox *selector = window.HighlighterSelector())
+        connect(selector, QOverload<int>::of(&QComboBox::activated), this, &TFileCommands::onHighlighterChosen);
+
+    FHistory.Load(window.IniFile());
+    FProjectHistory.Load(window.IniFile());
+
+    window.setActiveTabStateProvider([this] {
+        TActiveTabState state;
+        TzvTabSheet *sheet = CurrentSheet();
+        if (!sheet) {
+            state.kind = TTabKind::None;
+        } else {
+            switch (sheet->SheetType()) {
+            case tstEdit: state.kind = CurrentEditorInHexMode() ? TTabKind::Hex : TTabKind::Text; break;
+            case tstFilefind: state.kind = TTabKind::Find; break;
+            case tstDBase: state.kind = TTabKind::DBase; break;
+            case tstTextDiff: state.kind = TTabKind::Compare; break;
+            case tstFileManager: state.kind = TTabKind::Browser; break;
+            default: state.kind = TTabKind::None; break;
+            }
+        }
+        if (TEditorTabSheet *edit = CurrentEditSheet()) {
+            TZevrinSynEdit *editor = edit->Editor();
+            state.canUndo = editor->isUndoAvailable();
+            state.canRedo = editor->isRedoAvailable();
+            state.canPaste = !editor->isReadOnly() && !QApplication::clipboard()->text().isEmpty();
+            state.hasSelection = editor->hasSelectedText();
+            state.wordWrap = editor->wrapMode() != QsciScintilla::WrapNone;
+        }
+        return state;
+    });
+    window.setEditCommandTargetProvider([this]() -> IEditCommandTarget * {
+        return CurrentEditor() ? FEditTarget.get() : nullptr;
+    });
+    window.LoadFileHandler = [this](const QString &fileName, bool hex) { LoadFile(fileName, hex); };
+    window.LoadDesktopHandler = [this](const QString &fileName, bool close) { LoadDesktop(fileName, close); };
+
+    connectActions();
+    FNewFileCounter = 0;
+    NewFile();
+}
+
+TFileCommands::~TFileCommands()
+{
+    qApp->removeEventFilter(this);
+    FWindow.setActiveTabStateProvider({});
+    FWindow.setEditCommandTargetProvider({});
+    FWindow.LoadFileHandler = {};
+    FWindow.LoadDesktopHandler = {};
+    try {
+        TzvIniFile &ini = FWindow.IniFile();
+        if (ini.ReadBool(QStringLiteral("Options"), QStringLiteral("SaveDesktop"), true))
+            zv::WriteDesktop(ini, currentDesktop());
+        else
+            ini.EraseSection(zv::kDesktopSection);
+        FHistory.Save(FWindow.IniFile());
+        FProjectHistory.Save(FWindow.IniFile());
+    } catch (const std::exception &) {
+        // The window reports a settings file it cannot write at its own exit.
+    }
+}
+
+// ----------------------------------------------------------------- properties
+
+TzvTabSheet *TFileCommands::CurrentSheet() const
+{
+    return qobject_cast<TzvTabSheet *>(pcEditor->currentWidget());
+}
+
+TEditorTabSheet *TFileCommands::CurrentEditSheet() const
+{
+    return qobject_cast<TEditorTabSheet *>(pcEditor->currentWidget());
+}
+
+TzvEditorSheet *TFileCommands::CurrentBasicEditSheet() const
+{
+    return qobject_cast<TzvEditorSheet *>(pcEditor->currentWidget());
+}
+
+TZevrinSynEdit *TFileCommands::CurrentEditor() const
+{
+    if (TEditorTabSheet *sheet = CurrentEditSheet())
+        return sheet->Editor();
+    if (auto *diff = qobject_cast<TTextDiffTabSheet *>(pcEditor->currentWidget()))
+        return diff->CurrentEditor();
+    return nullptr;
+}
+
+QWidget *TFileCommands::CurrentHexEditor() const
+{
+    TEditorTabSheet *sheet = CurrentEditSheet();
+    return sheet ? sheet->HexEditor() : nullptr;
+}
+
+bool TFileCommands::CurrentEditorInHexMode() const
+{
+    TEditorTabSheet *sheet = CurrentEditSheet();
+    return sheet && sheet->HexEdit();
+}
+
+QList<TzvTabSheet *> TFileCommands::Sheets() const
+{
+    QList<TzvTabSheet *> result;
+    for (int i = 0; i < pcEditor->count(); ++i)
+        if (auto *sheet = qobject_cast<TzvTabSheet *>(pcEditor->widget(i)))
+            result << sheet;
+    return result;
+}
+
+// ------------------------------------------------------------- creating tabs
+
+TEditorSheetHost TFileCommands::sheetHost()
+{
+    TEditorSheetHost host;
+    host.saveAsName = [this](const QString &suggested) { return runSaveDialog(suggested); };
+    host.openFile = [this](const QString &fileName) { LoadFile(fileName, false); };
+    host.showOpenDialog = [this] { OpenFile(false); };
+    host.switchTab = [this](bool forward) {
+        const int count = pcEditor->count();
+        if (count > 1)
+            pcEditor->setCurrentIndex((pcEditor->currentIndex() + (forward ? 1 : count - 1)) % count);
+    };
+    return host;
+}
+
+TEditorTabSheet *TFileCommands::createEditorSheet(const QString &caption)
+{
+    auto *sheet = new TEditorTabSheet(&FWindow.IniFile(), sheetHost());
+    sheet->setCaption(caption);
+    sheet->setHighlighterList(FWindow.HighlighterSelector());
+    connect(sheet, &TzvEditorSheet::oemStateChanged, this, [this, sheet](bool oem) {
+        if (sheet == CurrentBasicEditSheet())
+            if (QAction *a = FWindow.Action(QStringLiteral("acFormatOem")))
+                a->setChecked(oem);
+    });
+    return sheet;
+}
+
+void TFileCommands::attachSheet(TzvTabSheet *sheet, int index)
+{
+    TStatusPanels panels;
+    for (int i = 0; i < 4; ++i)
+        panels[i] = FWindow.StatusPanel(i);
+    sheet->setStatusBar(panels);
+    connect(sheet, &TzvTabSheet::captionChanged, this, &TFileCommands::refreshTabText);
+    connect(sheet, &TzvTabSheet::updateItemsRequested, this, [this, sheet] {
+        if (sheet == CurrentSheet())
+            FWindow.UpdateItems();
+    });
+    pcEditor->insertTab(index, sheet, iconForSheet(sheet, pcEditor->style()), QString());
+    refreshTabText(sheet);
+}
+
+void TFileCommands::refreshTabText(TzvTabSheet *sheet)
+{
+    const int index = pcEditor->indexOf(sheet);
+    if (index < 0)
+        return;
+    QString text = sheet->caption();
+    auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
+    if (edit && edit->ContentChanged())
+        text += QLatin1Char('*');
+    // A "&" in a file name is a character, not an accelerator.
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    pcEditor->setTabText(index, text);
+    pcEditor->setTabToolTip(index, edit && !edit->Filename().isEmpty()
+                                       ? QDir::toNativeSeparators(edit->Filename())
+                                       : sheet->caption());
+}
+
+void TFileCommands::InsertSheet(TzvTabSheet *sheet)
+{
+    const int index = pcEditor->count() == 0 ? 0 : pcEditor->currentIndex() + 1;
+    attachSheet(sheet, index);
+    sheet->UpdateStatus(usAll);
+    pcEditor->setCurrentWidget(sheet);
+    FWindow.UpdateItems();
+}
+
+void TFileCommands::NewFile()
+{
+    OpenDocument(QString(), false);
+}
+
+TEditorTabSheet *TFileCommands::OpenEditorTab(const QString &fileName, bool hex)
+{
+    Q_UNUSED(hex); // the hex view comes with its own command set
+    TEditorTabSheet *active = CurrentEditSheet();
+    // An empty active tab takes the file, but only when nothing unsaved would be lost.
+    if (!fileName.isEmpty() && active && active->isEmpty() && !active->ContentChanged()) {
+        if (!active->LoadFile(fileName))
+            return nullptr;
+        active->setCaption(QFileInfo(fileName).fileName());
+        active->setContentChanged(false);
+        active->UpdateStatus(usAll);
+        if (FWindow.isVisible())
+            active->Editor()->setFocus();
+        return active;
+    }
+
+    TEditorTabSheet *sheet = nullptr;
+    if (fileName.isEmpty()) {
+        sheet = createEditorSheet(kUntitled + QString::number(++FNewFileCounter));
+    } else {
+        sheet = createEditorSheet(QFileInfo(fileName).fileName());
+        if (!sheet->LoadFile(fileName)) {
+            delete sheet;
+            return nullptr;
+        }
+    }
+    InsertSheet(sheet);
+    if (fileName.isEmpty()) {
+        // A document without its own highlighter takes the selector's.
+        if (QComboBox *selector = FWindow.HighlighterSelector(); selector && dmEditModule) {
+            const int index = selector->currentData().toInt();
+            if (selector->currentIndex() >= 0 && index >= 0)
+                sheet->Editor()->setHighlighter(dmEditModule->GetHighlighter(index));
+        }
+    }
+    if (FWindow.isVisible())
+        sheet->Editor()->setFocus();
+    return sheet;
+}
+
+void TFileCommands::OpenDocument(const QString &fileName, bool hex)
+{
+    if (!fileName.isEmpty()) {
+        const QFileInfo info(fileName);
+        if (!info.exists() || info.isDir()) {
+            MessageDialog(QStringLiteral("Die Datei wurde nicht gefunden."),
+                          QStringLiteral("Datei \"%1\" existiert nicht.").arg(QDir::toNativeSeparators(fileName)),
+                          mtError, mbOKOnly);
+            return;
+        }
+    }
+    OpenEditorTab(fileName, hex);
+    FWindow.UpdateItems();
+}
+
+void TFileCommands::LoadFile(const QString &fileName, bool hex)
+{
+    const QString full = fileName.isEmpty() ? fileName : QFileInfo(fileName).absoluteFilePath();
+    const int before = pcEditor->count();
+    TEditorTabSheet *activeBefore = CurrentEditSheet();
+    const QString nameBefore = activeBefore ? activeBefore->Filename() : QString();
+    OpenDocument(full, hex);
+    const bool opened = pcEditor->count() != before
+                        || (CurrentEditSheet() && CurrentEditSheet()->Filename() != nameBefore);
+    if (!opened)
+        return;
+    if (!hex)
+        AddToFileHistory(full);
+    emit fileLoaded(full);
+    // A diagnostic trail of opened files, used by the hand-over test.
+    if (const QString log = qEnvironmentVariable("ZVPAD3_OPEN_LOG"); !log.isEmpty()) {
+        QFile out(log);
+        if (out.open(QIODevice::Append | QIODevice::Text))
+            out.write((full + QLatin1Char('\n')).toUtf8());
+    }
+}
+
+void TFileCommands::OpenFile(bool hex)
+{
+    const QStringList files = openDialog ? openDialog() : runOpenDialog();
+    for (const QString &file : files)
+        LoadFile(file, hex);
+}
+
+void TFileCommands::AddToFileHistory(const QString &fileName)
+{
+    FHistory.Add(fileName);
+    fillHistoryMenu();
+}
+
+void TFileCommands::AddToProjectHistory(const QString &fileName)
+{
+    FProjectHistory.Add(fileName);
+}
+
+// -------------------------------------------------------------------- saving
+
+bool TFileCommands::SaveActive()
+{
+    TEditorTabSheet *sheet = CurrentEditSheet();
+    return sheet && sheet->SaveFile();
+}
+
+bool TFileCommands::SaveActiveAs()
+{
+    TEditorTabSheet *sheet = CurrentEditSheet();
+    return sheet && sheet->SaveFileAs();
+}
+
+void TFileCommands::SaveAll()
+{
+    for (TzvTabSheet *sheet : Sheets())
+        if (auto *edit = qobject_cast<TEditorTabSheet *>(sheet))
+            edit->SaveFile();
+}
+
+// ------------------------------------------------------------------- closing
+
+void TFileCommands::removeSheet(TzvTabSheet *sheet)
+{
+    if (auto *edit = qobject_cast<TEditorTabSheet *>(sheet))
+        emit searchResultsOwnerClosed(edit);
+    pcEditor->removeTab(pcEditor->indexOf(sheet));
+    delete sheet;
+}
+
+void TFileCommands::CloseActiveTab()
+{
+    if (FWindow.PreviewShown()) {
+        FWindow.SetPreviewShown(false);
+        return;
+    }
+    TzvTabSheet *sheet = CurrentSheet();
+    if (!sheet)
+        return;
+    auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
+    if (edit) {
+        if (pcEditor->count() == 1 && edit->Filename().isEmpty() && edit->isEmpty())
+            return;
+        if (edit->ContentChanged()) {
+            const int answer = MessageDialog(
+                QStringLiteral("Der zu schließende Text wurde verändert."),
+                QStringLiteral("Die Datei wurde verändert. Wollen Sie die Änderungen speichern?\n\n")
+                    + changedQuestionTail(),
+                mtConfirmation, mbYesNoCancel);
+            if (answer == mrYes) {
+                if (!edit->SaveFile())
+                    return;
+            } else if (answer != mrNo) {
+                return;
+            }
+        }
+    }
+    if (pcEditor->count() == 1 && edit) {
+        emit searchResultsOwnerClosed(edit);
+        edit->Reset(kUntitled + QString::number(++FNewFileCounter));
+        FWindow.UpdateItems();
+        return;
+    }
+    const int index = pcEditor->currentIndex();
+    if (pcEditor->count() == 1)
+        NewFile();
+    const bool wasLast = index == pcEditor->count() - 1;
+    {
+        // Activating a neighbour while removing must not ask about changed files.
+        const QSignalBlocker block(pcEditor);
+        removeSheet(sheet);
+        pcEditor->setCurrentIndex(wasLast ? index - 1 : index);
+    }
+    onCurrentTabChanged();
+}
+
+void TFileCommands::CloseAll()
+{
+    if (!QueryCloseDocuments(QStringLiteral("Alle schließen")))
+        return;
+    const QList<TzvTabSheet *> old = Sheets();
+    {
+        const QSignalBlocker block(pcEditor);
+        TEditorTabSheet *fresh = createEditorSheet(kUntitled + QString::number(++FNewFileCounter));
+        attachSheet(fresh, pcEditor->count());
+        for (TzvTabSheet *sheet : old)
+            removeSheet(sheet);
+        pcEditor->setCurrentWidget(fresh);
+    }
+    onCurrentTabChanged();
+}
+
+bool TFileCommands::QueryCloseDocuments(const QString &caption)
+{
+    if (saveProjectQuery && !saveProjectQuery())
+        return false;
+    QList<TEditorTabSheet *> changed;
+    QStringList names;
+    for (TzvTabSheet *sheet : Sheets()) {
+        auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
+        if (edit && edit->ContentChanged()) {
+            changed << edit;
+            names << (edit->Filename().isEmpty() ? edit->caption() : QDir::toNativeSeparators(edit->Filename()));
+        }
+    }
+    zv::CloseQuery query;
+    query.askOne = [](const QString &name) {
+        return MessageDialog(QStringLiteral("Datei wurde verändert."),
+                             name + QStringLiteral(" wurde verändert. Wollen Sie die Änderungen speichern?\n\n")
+                                 + changedQuestionTail(),
+                             mtConfirmation, mbYesNoCancel);
+    };
+    query.askSeveral = [&caption](const QStringList &list, QList<int> &ticked) {
+        TwSaveOpenBuffers dialog(caption, list);
+        if (SaveOpenBuffersResponder)
+            SaveOpenBuffersResponder(dialog);
+        else
+            dialog.exec();
+        ticked = dialog.tickedIndexes();
+        switch (dialog.answer()) {
+        case TwSaveOpenBuffers::SaveTicked: return zv::SeveralAnswer::SaveTicked;
+        case TwSaveOpenBuffers::SaveAll: return zv::SeveralAnswer::SaveAll;
+        case TwSaveOpenBuffers::SaveNone: return zv::SeveralAnswer::SaveNone;
+        default: return zv::SeveralAnswer::Cancel;
+        }
+    };
+    query.save = [&changed](int index) { return changed.at(index)->SaveFile(); };
+    return zv::QueryCloseDocuments(names, query);
+}
+
+// ------------------------------------------------------------------ desktops
+
+zv::DesktopLayout TFileCommands::currentDesktop() const
+{
+    zv::DesktopLayout layout;
+    for (TzvTabSheet *sheet : Sheets()) {
+        auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
+        if (!edit || edit->Filename().isEmpty())
+            continue;
+        if (edit == CurrentEditSheet())
+            layout.active = layout.entries.size();
+        zv::DesktopEntry entry;
+        entry.fileName = edit->Filename();
+        entry.hex = edit->HexEdit();
+        if (!entry.hex) {
+            TZevrinSynEdit *editor = edit->Editor();
+            entry.line = editor->caretLine() + 1;
+            entry.column = editor->caretColumn() + 1;
+            for (int b = 0; b < zv::kDesktopBookmarkCount; ++b) {
+                int line = 0;
+                int column = 0;
+                if (editor->GetBookMark(b, &line, &column))
+                    entry.bookmarks.append({b, line + 1, column + 1});
+            }
+        }
+        layout.entries.append(entry);
+    }
+    return layout;
+}
+
+void TFileCommands::SaveDesktop(const QString &fileName)
+{
+    try {
+        if (fileName.isEmpty()) {
+            zv::WriteDesktop(FWindow.IniFile(), currentDesktop());
+        } else {
+            TzvIniFile file(fileName, {});
+            zv::WriteDesktop(file, currentDesktop());
+        }
+    } catch (const EIniFileError &error) {
+        MessageDialog(QStringLiteral("Die Sitzung kann nicht gespeichert werden."), error.message(),
+                      mtError, mbOKOnly);
+    }
+}
+
+void TFileCommands::LoadDesktop(const QString &fileName, bool closeOpenTabs)
+{
+    zv::DesktopLayout layout;
+    if (fileName.isEmpty()) {
+        layout = zv::ReadDesktop(FWindow.IniFile());
+    } else {
+        const TzvIniFile file(fileName, {});
+        layout = zv::ReadDesktop(file);
+    }
+    if (closeOpenTabs && !layout.entries.isEmpty())
+        CloseAll(); // a cancelled question keeps the tabs; the desktop is added to them
+
+    QList<int> loaded;
+    QHash<int, TEditorTabSheet *> sheetOf;
+    for (const zv::DesktopEntry &entry : std::as_const(layout.entries)) {
+        const QList<TzvTabSheet *> sheets = Sheets();
+        const bool open = std::any_of(sheets.cbegin(), sheets.cend(), [&](TzvTabSheet *sheet) {
+            auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
+            return edit && zv::samePath(edit->Filename(), entry.fileName);
+        });
+        if (open)
+            continue;
+        TEditorTabSheet *sheet = OpenEditorTab(entry.fileName, entry.hex);
+        if (!sheet)
+            continue;
+        if (!entry.hex) {
+            TZevrinSynEdit *editor = sheet->Editor();
+            for (const zv::DesktopBookmark &mark : entry.bookmarks)
+                editor->SetBookMark(mark.number, mark.line - 1, mark.column - 1);
+            editor->setCaret(entry.line - 1, entry.column - 1);
+            editor->ensureCursorVisible();
+        }
+        loaded << entry.number;
+        sheetOf.insert(entry.number, sheet);
+    }
+    const int active = zv::ChooseActiveEntry(loaded, layout.active);
+    if (TEditorTabSheet *sheet = sheetOf.value(active))
+        pcEditor->setCurrentWidget(sheet);
+    FWindow.UpdateItems();
+}
+
+QString TFileCommands::runSessionDialog(bool save)
+{
+    const QString title = save ? QStringLiteral("Sitzung speichern") : QStringLiteral("Sitzung wiederherstellen");
+    QFileDialog dialog(&FWindow, title, defaultOpenDialogFolder());
+    dialog.setNameFilter(QStringLiteral("Sitzungsdateien (*.zpd)"));
+    dialog.setDefaultSuffix(QStringLiteral("zpd"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+// ------------------------------------------------------- reloading, watching
+
+void TFileCommands::ReloadFile()
+{
+    TEditorTabSheet *sheet = CurrentEditSheet();
+    if (!sheet || sheet->Filename().isEmpty())
+        return;
+    if (sheet->ContentChanged()) {
+        const int answer = MessageDialog(
+            QStringLiteral("Der zu aktualisierende Text wurde verändert."),
+            QStringLiteral("Die Datei wurde verändert. Wenn Sie sie jetzt aktualisieren dann gehen "
+                           "alle Änderungen verloren.\n\nWollen Sie die Datei jetzt aktualisieren?"),
+            mtConfirmation, mbYesNo);
+        if (answer != mrYes)
+            return;
+    }
+    const int line = sheet->Editor()->caretLine();
+    const int column = sheet->Editor()->caretColumn();
+    // The changed mark goes only once the new text is really in.
+    if (!sheet->LoadFile(sheet->Filename()))
+        return;
+    sheet->setContentChanged(false);
+    sheet->Editor()->setCaret(line, column);
+}
+
+void TFileCommands::CheckFileChanged()
+{
+    if (FInFileChangedQuestion || !FQuietUntil.hasExpired())
+        return;
+    TEditorTabSheet *sheet = CurrentEditSheet();
+    if (!sheet || !sheet->FileChanged())
+        return;
+    FInFileChangedQuestion = true;
+    const int answer = MessageDialog(QStringLiteral("Der Text wurde verändert."),
+                                     QStringLiteral("Die Datei wurde verändert. Wollen Sie die Datei aktualisieren?"),
+                                     mtConfirmation, mbYesNo);
+    if (answer == mrYes)
+        ReloadFile();
+    FInFileChangedQuestion = false;
+    // The window becomes active again as the question closes; that is not a
+    // new activation by the user.
+    FQuietUntil.setRemainingTime(400);
+}
+
+void TFileCommands::onCurrentTabChanged()
+{
+    if (TzvTabSheet *sheet = CurrentSheet()) {
+        CheckFileChanged();
+        sheet->UpdateStatus(usAll);
+    }
+    FWindow.UpdateItems();
+}
+
+// -------------------------------------------------------------------- wiring
+
+void TFileCommands::connectActions()
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> run;
+    } commands[] = {
+        {"acFileNew", [this] { NewFile(); }},
+        {"acFileOpen", [this] { OpenFile(false); }},
+        {"acFileSave", [this] { SaveActive(); }},
+        {"acFileSaveAs", [this] { SaveActiveAs(); }},
+        {"acFileSaveAll", [this] { SaveAll(); }},
+        {"acFileClose", [this] { CloseActiveTab(); }},
+        {"acTabsClose", [this] { QTimer::singleShot(0, this, &TFileCommands::CloseActiveTab); }},
+        {"acFileCloseAll", [this] { CloseAll(); }},
+        {"acFileReload", [this] { ReloadFile(); }},
+        {"acTerminate", [this] { FWindow.close(); }},
+        {"acViewSaveSession", [this] {
+             const QString name = sessionDialog ? sessionDialog(true) : runSessionDialog(true);
+             if (!name.isEmpty())
+                 SaveDesktop(name);
+         }},
+        {"acViewLoadSession", [this] {
+             const QString name = sessionDialog ? sessionDialog(false) : runSessionDialog(false);
+             if (!name.isEmpty())
+                 LoadDesktop(name, true);
+         }},
+        {"acFormatDos", [this] { setLineBreakFormat(int(zv::LineBreakFormat::Dos)); }},
+        {"acFormatUnix", [this] { setLineBreakFormat(int(zv::LineBreakFormat::Unix)); }},
+        {"acFormatMac", [this] { setLineBreakFormat(int(zv::LineBreakFormat::Mac)); }},
+        {"acFormatOem", [this] {
+             if (TzvEditorSheet *sheet = CurrentBasicEditSheet())
+                 sheet->setOemEditor(!sheet->OemEditor());
+         }},
+    };
+    for (const auto &command : commands) {
+        const QString name = QLatin1String(command.name);
+        QAction *action = FWindow.Action(name);
+        if (!action)
+            continue;
+        connect(action, &QAction::triggered, this, command.run);
+        FWindow.setActionAvailable(name, true);
+    }
+    if (QAction *dos = FWindow.Action(QStringLiteral("acFormatDos")))
+        for (QObject *owner : dos->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(owner))
+                connect(menu, &QMenu::aboutToShow, this, &TFileCommands::markLineBreakFormat);
+    if (QMenu *history = FWindow.Menu(QStringLiteral("miFileHistory")))
+        connect(history, &QMenu::aboutToShow, this, &TFileCommands::fillHistoryMenu);
+    fillHistoryMenu();
+}
+
+void TFileCommands::fillHistoryMenu()
+{
+    QMenu *menu = FWindow.Menu(QStringLiteral("miFileHistory"));
+    if (!menu)
+        return;
+    menu->clear();
+    const QStringList items = FHistory.Items();
+    for (int i = 0; i < items.size(); ++i) {
+        const QString file = items.at(i);
+        QString caption = QDir::toNativeSeparators(file);
+        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction *action = menu->addAction(QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(caption));
+        // The history's own order stays as it is when an entry is opened from it.
+        connect(action, &QAction::triggered, this, [this, file] { OpenDocument(file, false); });
+    }
+    menu->setEnabled(!items.isEmpty());
+}
+
+void TFileCommands::markLineBreakFormat()
+{
+    const char *names[] = {"acFormatDos", "acFormatUnix", "acFormatMac"};
+    for (const char *name : names)
+        if (QAction *a = FWindow.Action(QLatin1String(name)))
+            a->setChecked(false);
+    TEditorTabSheet *sheet = CurrentEditSheet();
+    if (!sheet)
+        return;
+    const zv::LineBreakFormat format = sheet->lineBreak();
+    if (format == zv::LineBreakFormat::Unicode)
+        return;
+    if (QAction *a = FWindow.Action(QLatin1String(names[int(format)])))
+        a->setChecked(true);
+}
+
+void TFileCommands::setLineBreakFormat(int format)
+{
+    if (TEditorTabSheet *sheet = CurrentEditSheet())
+        sheet->setLineBreak(zv::LineBreakFormat(format));
+    markLineBreakFormat();
+}
+
+void TFileCommands::onHighlighterChosen(int entry)
+{
+    QComboBox *selector = FWindow.HighlighterSelector();
+    TZevrinSynEdit *editor = CurrentEditor();
+    if (!selector || !editor || !dmEditModule || entry < 0)
+        return;
+    const int index = selector->itemData(entry).toInt();
+    if (index >= 0)
+        editor->setHighlighter(dmEditModule->GetHighlighter(index));
+    editor->setFocus();
+}
+
+bool TFileCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &FWindow && event->type() == QEvent::Close) {
+        if (!QueryCloseDocuments(QStringLiteral("Programmende"))) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (watched == qApp && event->type() == QEvent::ApplicationStateChange) {
+        if (QApplication::applicationState() == Qt::ApplicationActive)
+            QTimer::singleShot(0, this, &TFileCommands::CheckFileChanged);
+        return false;
+    }
+    if (watched == &FWindow && event->type() == QEvent::WindowActivate) {
+        QTimer::singleShot(0, this, &TFileCommands::CheckFileChanged);
+        return false;
+    }
+    if (watched == pcEditor || watched == pcEditor->tabBar()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (drag->mimeData()->hasUrls()) {
+                drag->acceptProposedAction();
+                return true;
+            }
+        } else if (event->type() == QEvent::Drop) {
+            return handleDrop(static_cast<QDropEvent *>(event));
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool TFileCommands::handleDrop(QDropEvent *event)
+{
+    QStringList files;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    if (files.isEmpty())
+        return false;
+    const bool link = event->dropAction() == Qt::LinkAction
+                      || (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+                             == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (link) {
+        if (TZevrinSynEdit *editor = CurrentEditor()) {
+            QString text;
+            for (const QString &file : files)
+                text += QDir::toNativeSeparators(file) + QLatin1Char('\n');
+            editor->replaceSelectionBytes(text.toUtf8());
+        }
+        event->setDropAction(Qt::LinkAction);
+    } else {
+        for (const QString &file : files)
+            LoadFile(file, false);
+        event->setDropAction(Qt::CopyAction);
+    }
+    event->accept();
+    return true;
+}
+
+// --------------------------------------------------------------- the dialogs
+
+QString TFileCommands::dialogFilters() const
+{
+    QString active = dmEditModule ? dmEditModule->ActiveFilters() : QString();
+    active += QStringLiteral("|Comma Separated Values (*.csv)|*.csv|dBase-Dateien (*.dbf)|*.dbf");
+    if (active.startsWith(QLatin1Char('|')))
+        active.remove(0, 1);
+    const QStringList parts = active.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i);
+        const qsizetype paren = description.indexOf(QLatin1String(" ("));
+        if (paren >= 0)
+            description.truncate(paren);
+        QStringList masks = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &mask : masks)
+            if (mask == QLatin1String("*.*"))
+                mask = QStringLiteral("*");
+        filters << QStringLiteral("%1 (%2)").arg(description, masks.join(QLatin1Char(' ')));
+    }
+    return filters.join(QLatin1String(";;"));
+}
+
+QString TFileCommands::defaultOpenDialogFolder() const
+{
+    if (!FWindow.startFolder().isEmpty())
+        return FWindow.startFolder();
+    const QString last = FWindow.LastDir();
+    return QFileInfo(last).isDir() ? last : QCoreApplication::applicationDirPath();
+}
+
+QStringList TFileCommands::runOpenDialog()
+{
+    QFileDialog dialog(&FWindow, QStringLiteral("Öffnen"), defaultOpenDialogFolder());
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = dialogFilters().split(QLatin1String(";;"));
+    dialog.setNameFilters(filters);
+    const int index = FWindow.LastFilter();
+    if (index >= 0 && index < filters.size())
+        dialog.selectNameFilter(filters.at(index));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    FWindow.SetStartFolder(dialog.directory().absolutePath());
+    return dialog.selectedFiles();
+}
+
+QString TFileCommands::runSaveDialog(const QString &suggested)
+{
+    if (saveDialog)
+        return saveDialog(suggested);
+    QString start = suggested;
+    if (QFileInfo(suggested).isRelative())
+        start = QDir(defaultOpenDialogFolder()).filePath(suggested);
+    QFileDialog dialog(&FWindow, QStringLiteral("Speichern unter"), start);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = dialogFilters().split(QLatin1String(";;"));
+    dialog.setNameFilters(filters);
+    const int index = FWindow.LastFilter();
+    if (index >= 0 && index < filters.size())
+        dialog.selectNameFilter(filters.at(index));
+    // Replacing an existing file is asked (the dialog's own question).
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}

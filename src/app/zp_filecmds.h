@@ -1,0 +1,112 @@
+#pragma once
+// The document tabs and the file commands of the main window: new, open,
+// save, close, reload, the file history, the questions before unsaved
+// documents are closed, the check for files changed by other programs, and
+// files dropped onto the tab control.
+
+#include "desktop/desktop_file.h"
+#include "zp_history.h"
+#include "zp_tabs.h"
+
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QTabWidget;
+class TwZevrinPadMain;
+class TZevrinSynEdit;
+
+class TFileCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TFileCommands(TwZevrinPadMain &window);
+    ~TFileCommands() override;
+
+    // The file dialogs; tests and scripted runs replace them.
+    std::function<QStringList()> openDialog;
+    std::function<QString(const QString &suggested)> saveDialog;
+    // The session dialogs (true: save); an empty result cancels.
+    std::function<QString(bool save)> sessionDialog;
+
+    // Properties through which every command reaches the active tab.
+    TzvTabSheet *CurrentSheet() const;
+    TEditorTabSheet *CurrentEditSheet() const;
+    TzvEditorSheet *CurrentBasicEditSheet() const;
+    TZevrinSynEdit *CurrentEditor() const;
+    QWidget *CurrentHexEditor() const;
+    bool CurrentEditorInHexMode() const;
+
+    QList<TzvTabSheet *> Sheets() const;
+    int NewFileCounter() const { return FNewFileCounter; }
+    TFileHistory &FileHistory() { return FHistory; }
+    TFileHistory &ProjectHistory() { return FProjectHistory; }
+
+    void NewFile();
+    void OpenFile(bool hex);
+    void LoadFile(const QString &fileName, bool hex);
+    void OpenDocument(const QString &fileName, bool hex);
+    TEditorTabSheet *OpenEditorTab(const QString &fileName, bool hex);
+    // Places any kind of sheet directly after the active tab and activates it.
+    void InsertSheet(TzvTabSheet *sheet);
+    void AddToFileHistory(const QString &fileName);
+    void AddToProjectHistory(const QString &fileName);
+
+    bool SaveActive();
+    bool SaveActiveAs();
+    void SaveAll();
+    void CloseActiveTab();
+    void CloseAll();
+    void ReloadFile();
+    void CheckFileChanged();
+    bool QueryCloseDocuments(const QString &caption);
+
+    // The desktop of the open text tabs: an empty name is the settings file.
+    // A file that cannot be written is reported.
+    void SaveDesktop(const QString &fileName);
+    void LoadDesktop(const QString &fileName, bool closeOpenTabs);
+
+    // What is set to run before the closing questions (the project's own query).
+    std::function<bool()> saveProjectQuery;
+
+signals:
+    // A file was opened through LoadFile: the file manager moves to its folder.
+    void fileLoaded(const QString &fileName);
+    // The extended search list belongs to a tab that is going away.
+    void searchResultsOwnerClosed(TEditorTabSheet *sheet);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TEditorTabSheet *createEditorSheet(const QString &caption);
+    void attachSheet(TzvTabSheet *sheet, int index);
+    void refreshTabText(TzvTabSheet *sheet);
+    void removeSheet(TzvTabSheet *sheet);
+    void connectActions();
+    void fillHistoryMenu();
+    void onCurrentTabChanged();
+    void onHighlighterChosen(int entry);
+    void markLineBreakFormat();
+    void setLineBreakFormat(int format);
+    bool handleDrop(QDropEvent *event);
+    QString dialogFilters() const;
+    QString defaultOpenDialogFolder() const;
+    QStringList runOpenDialog();
+    QString runSaveDialog(const QString &suggested);
+    QString runSessionDialog(bool save);
+    zv::DesktopLayout currentDesktop() const;
+    TEditorSheetHost sheetHost();
+
+    TwZevrinPadMain &FWindow;
+    QTabWidget *pcEditor;
+    TFileHistory FHistory{QStringLiteral("History")};
+    TFileHistory FProjectHistory{QStringLiteral("ProjectHistory")};
+    int FNewFileCounter = 0;
+    bool FInFileChangedQuestion = false;
+    QDeadlineTimer FQuietUntil;
+    class EditTarget;
+    std::unique_ptr<EditTarget> FEditTarget;
+};

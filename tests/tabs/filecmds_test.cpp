@@ -1,0 +1,323 @@
+// The document tabs and file commands, driven through the real main window
+// offscreen; dialogs are answered by scripted responders.
+
+#include "test_util.h"
+#include "zl_ini.h"
+#include "zl_msgbx.h"
+#include "zp_class.h"
+#include "zp_exit.h"
+#include "zp_filecmds.h"
+#include "zp_main.h"
+#include "zp_syn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using zvtest::readBytes;
+using zvtest::writeBytes;
+
+class FileCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // Every test gets settings of its own.
+        qputenv("HOME", dir.filePath("home").toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
+        module = std::make_unique<TdmEditModule>();
+        window = std::make_unique<TwZevrinPadMain>();
+        module->setIniFile(&window->IniFile());
+        files = std::make_unique<TFileCommands>(*window);
+        files->saveDialog = [this](const QString &) { return nextSaveName; };
+        setMessageDialogResponder([this](TwZvMessage &dlg) {
+            asked << dlg.Headline();
+            return answers.isEmpty() ? int(mrCancel) : answers.takeFirst();
+        });
+    }
+
+    void TearDown() override
+    {
+        setMessageDialogResponder({});
+        SaveOpenBuffersResponder = {};
+        files.reset();
+        window.reset();
+        module.reset();
+    }
+
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        writeBytes(path, bytes);
+        return path;
+    }
+
+    QTabWidget *tabs() const { return window->pcEditorWidget(); }
+    QStringList captions() const
+    {
+        QStringList result;
+        for (TzvTabSheet *sheet : files->Sheets())
+            result << sheet->caption();
+        return result;
+    }
+    void type(const QString &text) { files->CurrentEditor()->replaceSelectionBytes(text.toUtf8()); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TdmEditModule> module;
+    std::unique_ptr<TwZevrinPadMain> window;
+    std::unique_ptr<TFileCommands> files;
+    QList<int> answers;
+    QStringList asked;
+    QString nextSaveName;
+};
+
+TEST_F(FileCommands, StartsWithOneUntitledTabThatAnOpenedFileReuses)
+{
+    EXPECT_EQ(captions(), QStringList{"Unbenannt 1"});
+    const QString a = file("a.cpp", "int a;\n");
+    files->LoadFile(a, false);
+    EXPECT_EQ(captions(), QStringList{"a.cpp"});
+    EXPECT_EQ(files->CurrentEditSheet()->Filename(), a);
+    EXPECT_EQ(files->CurrentEditor()->Highlighter(), module->GetHighlighter(1)); // C++
+    EXPECT_EQ(files->FileHistory().Items(), QStringList{a});
+
+    // With text in the active tab, the next file opens right after it.
+    files->NewFile();
+    type("x");
+    tabs()->setCurrentIndex(0);
+    files->LoadFile(file("b.txt", "b"), false);
+    EXPECT_EQ(captions(), (QStringList{"a.cpp", "b.txt", "Unbenannt 2"}));
+    EXPECT_EQ(tabs()->currentIndex(), 1);
+}
+
+TEST_F(FileCommands, AnEmptyTabWithUnsavedChangesIsNotReused)
+{
+    type("gone");
+    files->CurrentEditor()->selectAll(true);
+    type(""); // empty again, but changed
+    ASSERT_TRUE(files->CurrentEditSheet()->ContentChanged());
+    files->LoadFile(file("a.txt", "a"), false);
+    EXPECT_EQ(captions(), (QStringList{"Unbenannt 1", "a.txt"}));
+}
+
+TEST_F(FileCommands, MissingOrUnreadableFilesChangeNoTab)
+{
+    files->LoadFile(dir.filePath("missing.txt"), false);
+    EXPECT_EQ(captions(), QStringList{"Unbenannt 1"});
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(files->FileHistory().Items().isEmpty());
+}
+
+TEST_F(FileCommands, ClosingTabsActivatesTheRightNeighbour)
+{
+    for (const char *name : {"1.txt", "2.txt", "3.txt", "4.txt"})
+        files->LoadFile(file(name, name), false);
+    tabs()->setCurrentIndex(1);
+    files->CloseActiveTab();
+    EXPECT_EQ(captions(), (QStringList{"1.txt", "3.txt", "4.txt"}));
+    EXPECT_EQ(files->CurrentSheet()->caption(), "3.txt");
+    tabs()->setCurrentIndex(2);
+    files->CloseActiveTab();
+    EXPECT_EQ(files->CurrentSheet()->caption(), "3.txt");
+}
+
+TEST_F(FileCommands, TheLastTabIsResetAndALoneEmptyOneLeftAlone)
+{
+    files->CloseActiveTab();
+    EXPECT_EQ(captions(), QStringList{"Unbenannt 1"});
+    files->LoadFile(file("a.txt", "a"), false);
+    files->CloseActiveTab();
+    EXPECT_EQ(captions(), QStringList{"Unbenannt 2"});
+    EXPECT_TRUE(files->CurrentEditSheet()->Filename().isEmpty());
+    EXPECT_TRUE(files->CurrentEditSheet()->isEmpty());
+}
+
+TEST_F(FileCommands, ClosingAChangedTabAsksAndCancelKeepsIt)
+{
+    files->LoadFile(file("a.txt", "a"), false);
+    files->NewFile();
+    type("changed");
+    answers = {mrCancel};
+    files->CloseActiveTab();
+    EXPECT_EQ(asked, QStringList{"Der zu schließende Text wurde verändert."});
+    EXPECT_EQ(tabs()->count(), 2);
+    answers = {mrNo};
+    files->CloseActiveTab();
+    EXPECT_EQ(captions(), QStringList{"a.txt"});
+}
+
+TEST_F(FileCommands, CloseAllWithSeveralChangedDocuments)
+{
+    files->LoadFile(file("a.txt", "a"), false);
+    type("1");
+    files->LoadFile(file("b.txt", "b"), false);
+    type("2");
+    QString caption;
+    SaveOpenBuffersResponder = [&caption](TwSaveOpenBuffers &dlg) {
+        caption = dlg.windowTitle();
+        dlg.finish(TwSaveOpenBuffers::Cancel);
+    };
+    files->CloseAll();
+    EXPECT_EQ(caption, "Alle schließen");
+    EXPECT_EQ(captions(), (QStringList{"a.txt", "b.txt"}));
+
+    SaveOpenBuffersResponder = [](TwSaveOpenBuffers &dlg) { dlg.finish(TwSaveOpenBuffers::SaveNone); };
+    files->CloseAll();
+    ASSERT_EQ(tabs()->count(), 1);
+    EXPECT_TRUE(files->CurrentEditSheet()->Filename().isEmpty());
+    EXPECT_EQ(readBytes(dir.filePath("a.txt")), QByteArray("a"));
+}
+
+TEST_F(FileCommands, SavedUneditedFilesComeBackByteForByte)
+{
+    // Every byte but the two of a line break, which normalises mixed breaks.
+    QByteArray every;
+    for (int i = 0; i < 256; ++i)
+        if (i != '\r' && i != '\n')
+            every.append(char(i));
+    every.append("\r\n");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"ansi.txt", every},
+        {"nul.bin", QByteArray("a\0b\r\nc\r\n", 8)},
+        {"utf16be.txt", QByteArray("\xFE\xFF\x00h\x00i\x00\n", 8)},
+        {"utf8.txt", QByteArray("gr\xC3\xBC\xC3\x9F\x65\n")},
+        {"odd16.txt", QByteArray("\xFF\xFEh\x00i", 5)},
+        {"bad-utf8.txt", QByteArray("a\xC3\x28z\n")},
+        {"nobreak.txt", QByteArray("last line")},
+        {"unix.txt", QByteArray("a\nb\n")},
+        {"mac.txt", QByteArray("a\rb")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(c.name, c.bytes);
+        files->LoadFile(path, false);
+        ASSERT_EQ(files->CurrentEditSheet()->Filename(), path);
+        ASSERT_TRUE(files->SaveActive());
+        EXPECT_EQ(readBytes(path), c.bytes);
+    }
+}
+
+TEST_F(FileCommands, FailedSaveAsKeepsTheDocumentChangedAndUnbound)
+{
+    type("text");
+    nextSaveName = dir.filePath("no-such-folder/x.txt");
+    EXPECT_FALSE(files->SaveActive());
+    EXPECT_TRUE(files->CurrentEditSheet()->ContentChanged());
+    EXPECT_TRUE(files->CurrentEditSheet()->Filename().isEmpty());
+
+    nextSaveName.clear(); // cancelled
+    EXPECT_FALSE(files->SaveActiveAs());
+    EXPECT_TRUE(files->CurrentEditSheet()->ContentChanged());
+
+    nextSaveName = dir.filePath("x.txt");
+    EXPECT_TRUE(files->SaveActive());
+    EXPECT_FALSE(files->CurrentEditSheet()->ContentChanged());
+    EXPECT_EQ(files->CurrentSheet()->caption(), "x.txt");
+    EXPECT_EQ(readBytes(nextSaveName), QByteArray("text"));
+}
+
+TEST_F(FileCommands, FileChangedOutsideAsksOncePerActivation)
+{
+    const QString path = file("w.txt", "one");
+    files->LoadFile(path, false);
+    files->CheckFileChanged();
+    EXPECT_TRUE(asked.isEmpty());
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("two");
+    f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    f.close();
+
+    answers = {mrNo};
+    files->CheckFileChanged();
+    EXPECT_EQ(asked, QStringList{"Der Text wurde verändert."});
+    files->CheckFileChanged(); // the window reactivating as the question closes
+    EXPECT_EQ(asked.size(), 1);
+
+    QTest::qWait(450);
+    answers = {mrYes};
+    files->CheckFileChanged();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(files->CurrentEditor()->textBytes(), QByteArray("onetwo"));
+    EXPECT_FALSE(files->CurrentEditSheet()->ContentChanged());
+
+    QTest::qWait(450);
+    QFile::remove(path);
+    files->CheckFileChanged();
+    EXPECT_EQ(asked.size(), 2);
+}
+
+TEST_F(FileCommands, StatusBarShowsCaretModifiedAndFile)
+{
+    const QString path = file("s.txt", QByteArray("line\n").repeated(20));
+    files->LoadFile(path, false);
+    files->CurrentEditor()->setCaret(11, 4);
+    EXPECT_EQ(window->StatusPanel(0)->text(), "12:5");
+    EXPECT_EQ(window->StatusPanel(1)->text(), "");
+    type("x");
+    EXPECT_EQ(window->StatusPanel(1)->text(), "Geändert");
+    EXPECT_EQ(window->StatusPanel(3)->text(), QDir::toNativeSeparators(path));
+    EXPECT_EQ(tabs()->tabText(tabs()->currentIndex()), "s.txt*");
+}
+
+TEST_F(FileCommands, CtrlTabCyclesThroughTheTabs)
+{
+    files->LoadFile(file("a.txt", "a"), false);
+    files->LoadFile(file("b.txt", "b"), false);
+    files->LoadFile(file("c.txt", "c"), false);
+    QTest::keyClick(files->CurrentEditor(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(files->CurrentSheet()->caption(), "a.txt");
+    QTest::keyClick(files->CurrentEditor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(files->CurrentSheet()->caption(), "c.txt");
+}
+
+TEST_F(FileCommands, DesktopRoundTripKeepsCaretsBookmarksAndActiveTab)
+{
+    const QString a = file("a.txt", QByteArray("line\n").repeated(30));
+    const QString b = file("b.txt", QByteArray("text\n").repeated(30));
+    files->LoadFile(a, false);
+    files->CurrentEditor()->SetBookMark(3, 11, 4);
+    files->CurrentEditor()->setCaret(20, 2);
+    files->NewFile(); // untitled tabs are not recorded
+    files->LoadFile(b, false);
+    files->CurrentEditor()->setCaret(5, 1);
+    const QString session = dir.filePath("s.zpd");
+    files->SaveDesktop(session);
+
+    const TzvIniFile stored(session, {});
+    EXPECT_EQ(stored.ReadInteger("Tabs", "Count", -1), 2);
+    EXPECT_EQ(stored.ReadInteger("Tabs", "Active", -1), 1);
+    EXPECT_EQ(stored.ReadInteger("Tabs", "0_BookMark3X", 0), 5);
+    EXPECT_EQ(stored.ReadInteger("Tabs", "0_BookMark3Y", 0), 12);
+
+    answers = {mrNo};
+    SaveOpenBuffersResponder = [](TwSaveOpenBuffers &dlg) { dlg.finish(TwSaveOpenBuffers::SaveNone); };
+    files->LoadDesktop(session, true);
+    ASSERT_EQ(captions(), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(files->CurrentSheet()->caption(), "b.txt");
+    EXPECT_EQ(files->CurrentEditor()->caretLine(), 5);
+    auto *first = qobject_cast<TEditorTabSheet *>(tabs()->widget(0));
+    int line = 0, column = 0;
+    ASSERT_TRUE(first->Editor()->GetBookMark(3, &line, &column));
+    EXPECT_EQ(line, 11);
+    EXPECT_EQ(column, 4);
+    EXPECT_EQ(first->Editor()->caretLine(), 20);
+
+    // Already open files are skipped; missing ones too.
+    QFile::remove(b);
+    files->LoadDesktop(session, false);
+    EXPECT_EQ(captions(), (QStringList{"a.txt", "b.txt"}));
+}
