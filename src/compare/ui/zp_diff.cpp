@@ -89,7 +89,7 @@ QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint,
 
 } // namespace
 
-TfrTextDiff::TfrTextDiff(QWidget *parent) : QWidget(parent), Diff(new TDiff(this))
+TfrTextDiff::TfrTextDiff(QWidget *parent, const TzvIniFile *ini) : QWidget(parent), Diff(new TDiff(this))
 {
     setObjectName(QStringLiteral("frTextDiff"));
     acDiffFile1 = makeAction(this, QStringLiteral("Datei &1"), QStringLiteral("Erste Datei öffnen"), "document-open");
@@ -133,7 +133,7 @@ TfrTextDiff::TfrTextDiff(QWidget *parent) : QWidget(parent), Diff(new TDiff(this
         auto *label = new TPathLabel(panel);
         label->setFixedHeight(20);
         layout->addWidget(label);
-        TZevrinSynEdit *editor = createPane(panel);
+        TZevrinSynEdit *editor = createPane(panel, ini);
         layout->addWidget(editor, 1);
         if (side == TDiffSide::Left) {
             txLeft = label;
@@ -197,9 +197,9 @@ void TfrTextDiff::stopWorker()
     acDiffCompare->setEnabled(true);
 }
 
-TZevrinSynEdit *TfrTextDiff::createPane(QWidget *parent)
+TZevrinSynEdit *TfrTextDiff::createPane(QWidget *parent, const TzvIniFile *ini)
 {
-    auto *editor = new TZevrinSynEdit(parent);
+    auto *editor = new TZevrinSynEdit(parent, ini);
     // The pane's gutter numbers the lines of its file, not its rows.
     EditorSettings settings = editor->settings();
     settings.showLineNumbers = false;

@@ -23,12 +23,14 @@ class QSplitter;
 class QThread;
 class QToolBar;
 class TZevrinSynEdit;
+class TzvIniFile;
 
 class TfrTextDiff : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrTextDiff(QWidget *parent = nullptr);
+    // The panes take the Editor display settings of ini (defaults without).
+    explicit TfrTextDiff(QWidget *parent = nullptr, const TzvIniFile *ini = nullptr);
     ~TfrTextDiff() override;
 
     // Loads each existing file into its pane; does not compare.
@@ -81,7 +83,7 @@ protected:
 
 private:
     TZevrinSynEdit *pane(TDiffSide side) const { return side == TDiffSide::Left ? edLeft : edRight; }
-    TZevrinSynEdit *createPane(QWidget *parent);
+    TZevrinSynEdit *createPane(QWidget *parent, const TzvIniFile *ini);
     void chooseFile(TDiffSide side);
     QStringList sideLines(TDiffSide side) const;
     void onCompareDone();
