@@ -29,6 +29,8 @@ TEST_P(CompileMessages, ReportsEachProblemAtItsPosition)
 
 const MessageCase kCompileCases[] = {
     {"begin\n  X := 1;\nend.", "[Error] (2:3): Unbekannter Bezeichner 'X'"},
+    {"begin\r\n  NewTab;\r\n  X := 1;\r\nend.", "[Error] (3:3): Unbekannter Bezeichner 'X'"},
+    {"begin\r  NewTab;\r\tX := 1;\rend.", "[Error] (3:2): Unbekannter Bezeichner 'X'"},
     {"var I: Integer;\nbegin\n  I := 1\n  I := 2;\nend.", "[Error] (4:3): ';' erwartet, aber 'I' gefunden"},
     {"var S: String;\nbegin\n  S := 1 + ;\nend.", "[Error] (3:12): Ausdruck erwartet, aber ';' gefunden"},
     {"var I: Integer;\nbegin\n  I := 'abc';\n  I := True;\nend.",

@@ -754,9 +754,7 @@ StmtPtr Parser::parseFlow(const Token &at, Flow flow)
         target->type = r->resultType;
         s->resultValue = coerce(std::move(v), r->resultType);
         s->resultTarget = std::move(target);
-    } else if (flow != Flow::Exit) {
-        accept(Tok::Symbol, "(") && (expectSymbol(")"), true);
-    } else if (accept(Tok::Symbol, "(")) {
+    } else if (accept(Tok::Symbol, "(")) { // Break() and Exit() as well
         expectSymbol(")");
     }
     return s;

@@ -25,15 +25,17 @@ if(ZV_CLANGXX)
     COMMENT "Building the script parser fuzzer with clang++")
   add_custom_target(fuzz_pascal_parser ALL DEPENDS ${_fuzzer})
 
+  # New inputs go to the first corpus folder, in the build tree; the seeds in
+  # the source tree are only read.
   set(_fuzz_args -rss_limit_mb=2048 -timeout=10 -artifact_prefix=${_fuzz_dir}/)
+  file(MAKE_DIRECTORY ${_fuzz_dir}/smoke_corpus ${_fuzz_dir}/corpus)
   add_test(NAME test_scripting_fuzz_smoke
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-            ${_fuzzer} ${_fuzz_args} -max_total_time=5 -print_final_stats=0 ${_seeds})
+            ${_fuzzer} ${_fuzz_args} -max_total_time=5 -print_final_stats=0 ${_fuzz_dir}/smoke_corpus ${_seeds})
   set_tests_properties(test_scripting_fuzz_smoke PROPERTIES TIMEOUT 120)
 
   # A longer run, not part of the tests: cmake --build <dir> --target fuzz_pascal_parser_long
   add_custom_target(fuzz_pascal_parser_long
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_fuzz_dir}/corpus
     COMMAND ${_fuzzer} ${_fuzz_args} -max_total_time=600 ${_fuzz_dir}/corpus ${_seeds}
     DEPENDS ${_fuzzer}
     USES_TERMINAL
