@@ -3,6 +3,7 @@
 #include "line_breaks.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -35,9 +36,19 @@ bool isValidUtf8(QByteArrayView bytes)
     return !utf8.hasError();
 }
 
-QString cannotRead(const QString &path, const QString &reason)
+QString cannotRead(const QString &path, const QFile &file)
 {
-    return QStringLiteral("Die Datei \u201E%1\u201C kann nicht gelesen werden: %2").arg(path, reason);
+    const QFileInfo info(path);
+    QString reason;
+    if (info.isDir())
+        reason = QStringLiteral("Es ist ein Ordner.");
+    else if (!info.exists())
+        reason = QStringLiteral("Sie existiert nicht.");
+    else if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
+        reason = QStringLiteral("Der Zugriff wurde verweigert.");
+    else
+        reason = QStringLiteral("Lesefehler.");
+    return QStringLiteral("Die Datei \u201E%1\u201C kann nicht gelesen werden. %2").arg(path, reason);
 }
 
 } // namespace
@@ -101,12 +112,12 @@ bool TTextFileLines::load(const QString &path, QString *error)
     setBytes(QByteArray());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = cannotRead(path, file.errorString());
+        *error = cannotRead(path, file);
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *error = cannotRead(path, file.errorString());
+        *error = cannotRead(path, file);
         return false;
     }
     setBytes(bytes);
