@@ -104,7 +104,7 @@ private:
     void classify()
     {
         kindKnown_ = true;
-        kindAttrs_ = name_[0] == '.' ? faHidden : 0;
+        kindAttrs_ = name_[0] == '.' ? std::uint32_t(faHidden) : 0u;
         unsigned char type = type_;
         if (type == DT_UNKNOWN) {
             struct stat st;
@@ -282,7 +282,7 @@ void FolderWalker::searchSubfolders(const std::string &folder, const Listing &li
         }
         if (type != DT_DIR)
             continue; // symlinked folders are never entered
-        const std::uint32_t attrs = faDirectory | (name[0] == '.' ? faHidden : 0);
+        const std::uint32_t attrs = faDirectory | (name[0] == '.' ? std::uint32_t(faHidden) : 0u);
         if (attrs & subfolderOffAttrs_)
             continue;
         child = folder;

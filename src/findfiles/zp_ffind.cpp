@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "found_files_model.h"
+#include "text_codec.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -29,7 +30,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStringDecoder>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolBar>
@@ -41,20 +41,6 @@
 namespace zv::findfiles {
 
 namespace {
-
-// Preview text: byte-order mark first, then UTF-8 when valid, else ANSI.
-QString decodePreview(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE)(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE)(bytes.mid(2));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (zv::isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
-    return zv::CodePage::windows1252().decode(bytes);
-}
 
 TDateTime dateValue(const QDate &date)
 {
@@ -494,7 +480,9 @@ void TfrFileFinder::showSelectedInPreview()
                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
-    edSearchPreview_->setText(decodePreview(file.readAll()));
+    // The same reading as the editor: mark, then UTF-8 when valid, else ANSI.
+    const zv::DecodedText decoded = zv::decodeText(file.readAll(), zv::CodePage::windows1252(), true);
+    edSearchPreview_->setText(QString::fromUtf8(decoded.utf8));
     edSearchPreview_->setCursorPosition(0, 0);
     FindNextMatch();
 }
