@@ -88,8 +88,8 @@ void TTextFileLines::setBytes(const QByteArray &bytes)
         FBytes = bytes;
         FUtf8 = isValidUtf8(FBytes);
     }
-    const size_t lineFeeds = size_t(std::count(FBytes.cbegin(), FBytes.cend(), '\n'));
-    FStarts.reserve(lineFeeds + 2);
+    // Room for lines of 16 bytes on average; untouched room costs nothing.
+    FStarts.reserve(size_t(FBytes.size() / 16) + 2);
     forEachLine(FBytes.constData(), FBytes.size(), [this](qsizetype start, qsizetype) { FStarts.push_back(start); });
     if (!FStarts.empty())
         FStarts.push_back(FBytes.size());
