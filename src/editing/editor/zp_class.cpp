@@ -119,9 +119,13 @@ void TZevrinSynEdit::removeStolenKeys()
     for (const QKeySequence &sequence : programShortcuts()) {
         const int key = sequence[0].toCombined();
         while (QsciCommand *command = commands->boundTo(key)) {
-            if (command->key() == key)
+            const bool primary = command->key() == key;
+            const bool alternate = command->alternateKey() == key;
+            if (!primary && !alternate)
+                break;
+            if (primary)
                 command->setKey(0);
-            if (command->alternateKey() == key)
+            if (alternate)
                 command->setAlternateKey(0);
         }
     }
