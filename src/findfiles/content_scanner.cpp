@@ -16,6 +16,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace zv::findfiles {
 
@@ -51,8 +54,40 @@ int byteRank(std::uint8_t b)
     return 20;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZV_HAVE_AVX2_DISPATCH 1
+// 32 bytes per compare where the processor has AVX2 (checked once at run time).
+__attribute__((target("avx2"))) const std::uint8_t *findEitherAvx2(const std::uint8_t *p, const std::uint8_t *end,
+                                                                    std::uint8_t a, std::uint8_t b)
+{
+    const __m256i va = _mm256_set1_epi8(char(a));
+    const __m256i vb = _mm256_set1_epi8(char(b));
+    while (end - p >= 64) {
+        const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 32));
+        const __m256i m0 = _mm256_or_si256(_mm256_cmpeq_epi8(x0, va), _mm256_cmpeq_epi8(x0, vb));
+        const __m256i m1 = _mm256_or_si256(_mm256_cmpeq_epi8(x1, va), _mm256_cmpeq_epi8(x1, vb));
+        const unsigned long long bits = unsigned(_mm256_movemask_epi8(m0))
+            | (unsigned long long)unsigned(_mm256_movemask_epi8(m1)) << 32;
+        if (bits != 0)
+            return p + __builtin_ctzll(bits);
+        p += 64;
+    }
+    for (; p < end; ++p) {
+        if (*p == a || *p == b)
+            return p;
+    }
+    return nullptr;
+}
+#endif
+
 const std::uint8_t *findEither(const std::uint8_t *p, const std::uint8_t *end, std::uint8_t a, std::uint8_t b)
 {
+#if defined(ZV_HAVE_AVX2_DISPATCH)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return findEitherAvx2(p, end, a, b);
+#endif
 #if defined(__SSE2__)
     const __m128i va = _mm_set1_epi8(char(a));
     const __m128i vb = _mm_set1_epi8(char(b));
