@@ -1,5 +1,5 @@
 // Every highlighter lexes its sample under lexers/ into the committed style
-// dump "<sample>.styled"; a mismatch writes "<sample>.styled.new" for review,
+// dump "<sample>.styled"; a mismatch writes the new dump to "<sample>.new" for review,
 // and ZV_REGENERATE_STYLES=1 rewrites the dumps. "<sample>.expect" names a
 // keyword, a comment, a string and a number of the language with the
 // attribute each must get ("-" where the language's lexer has no such kind).
@@ -87,11 +87,11 @@ TEST_P(GoldenLexer, StylesMatchDumpAndExpectations)
                      << "; run with ZV_REGENERATE_STYLES=1 and review it";
     }
     if (zvtest::readBytes(dumpPath) != dump) {
-        zvtest::writeBytes(dumpPath + QStringLiteral(".new"), dump);
-        ADD_FAILURE() << component.toStdString() << " styles changed; see " << dumpPath.toStdString()
-                      << ".new";
+        zvtest::writeBytes(sample + QStringLiteral(".new"), dump);
+        ADD_FAILURE() << component.toStdString() << " styles changed; compare " << dumpPath.toStdString()
+                      << " with " << sample.toStdString() << ".new";
     } else {
-        QFile::remove(dumpPath + QStringLiteral(".new"));
+        QFile::remove(sample + QStringLiteral(".new"));
     }
 
     const QList<Expectation> expectations = readExpectations(sample + QStringLiteral(".expect"));
