@@ -203,3 +203,39 @@ TEST(CustomLexerTokens, OpenConstructsSpanLines)
 }
 
 } // namespace
+
+namespace {
+
+// A double click or a word search takes a language's whole identifier.
+TEST(CustomLexerWords, WordsSpanTheLanguagesIdentifierCharacters)
+{
+    struct WordCase
+    {
+        const char *component;
+        const char *text;
+        const char *word;
+    };
+    const WordCase cases[] = {
+        {"syCache", "  set y=$piece(a)", "$piece"},
+        {"syCache", "  do %Save(x)", "%Save"},
+        {"syHP48", "1 ->LIST DROP", "->LIST"},
+        {"syDfm", "  Font.Height = 1", "Font.Height"},
+        {"syRC", "IDD_MAIN DIALOGEX", "IDD_MAIN"},
+        {"syAWK", "x = gr\xC3\xBC\xC3\x9F""e + 1", "gr\xC3\xBC\xC3\x9F""e"},
+    };
+    for (const WordCase &c : cases) {
+        SCOPED_TRACE(c.component);
+        zvtest::LexedEditor lexed(QString::fromLatin1(c.component), QByteArray(c.text));
+        const auto at = static_cast<unsigned long>(QByteArray(c.text).indexOf(c.word));
+        const auto inside = at + 2;
+        EXPECT_EQ(lexed.editor().SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, inside, 1L), long(at));
+        EXPECT_EQ(lexed.editor().SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, inside, 1L),
+                  long(at + qstrlen(c.word)));
+    }
+    // Another highlighter gets the editor's own word characters back.
+    zvtest::LexedEditor lexed(QStringLiteral("syCache"), QByteArray("  set y=$piece(a)"));
+    lexed.editor().setLexer(nullptr);
+    EXPECT_EQ(lexed.editor().SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, 11UL, 1L), 9L);
+}
+
+} // namespace

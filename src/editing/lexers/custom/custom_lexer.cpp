@@ -87,6 +87,23 @@ int CustomLexer::braceStyle() const
     return Symbol;
 }
 
+void CustomLexer::setEditor(QsciScintilla *sci)
+{
+    // QScintilla does not pass a lexer's word characters on to Scintilla,
+    // whose word selection and word search use them.
+    if (QsciScintilla *previous = editor(); previous && previous != sci && wordCharacters())
+        previous->SendScintilla(QsciScintillaBase::SCI_SETCHARSDEFAULT);
+    QsciLexerCustom::setEditor(sci);
+    if (sci && wordCharacters())
+        sci->SendScintilla(QsciScintillaBase::SCI_SETWORDCHARS, wordCharacters());
+}
+
+const char *CustomLexer::wordCharacters() const
+{
+    // Plain text keeps the editor's own notion of a word.
+    return m_language.spec().markAddresses ? nullptr : m_language.wordCharacters();
+}
+
 QColor CustomLexer::defaultColor(int style) const
 {
     return QColor(lookOf(style).colour);

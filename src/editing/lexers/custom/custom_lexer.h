@@ -22,8 +22,11 @@ public:
     const char *language() const override;
     QString description(int style) const override;
     void styleText(int start, int end) override;
+    // Also gives the editor the language's word characters while attached.
+    void setEditor(QsciScintilla *editor) override;
     bool caseSensitive() const override;
     int braceStyle() const override;
+    const char *wordCharacters() const override;
     QColor defaultColor(int style) const override;
     QFont defaultFont(int style) const override;
 

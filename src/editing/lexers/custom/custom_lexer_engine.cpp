@@ -115,6 +115,12 @@ CompiledLanguage::CompiledLanguage(const LanguageSpec &spec)
     for (char c : spec.extraIdentifierChars)
         m_flags[static_cast<unsigned char>(c)] |= IdentChar;
 
+    for (int c = 1; c < 256; ++c) {
+        const auto u = static_cast<unsigned char>(c);
+        if (spec.blankSeparatedWords ? !has(u, Blank) : has(u, IdentChar))
+            m_wordCharacters += static_cast<char>(c);
+    }
+
     auto markOpener = [this](std::string_view text) {
         if (text.empty())
             return;

@@ -20,6 +20,8 @@ public:
     explicit CompiledLanguage(const LanguageSpec &spec);
 
     const LanguageSpec &spec() const { return m_spec; }
+    // The bytes that make up identifiers, for word selection and word search.
+    const char *wordCharacters() const { return m_wordCharacters.c_str(); }
 
     // Writes one style byte per byte of line (its line-end bytes included)
     // and returns the state at its end. An unknown stateIn counts as 0.
@@ -63,6 +65,7 @@ private:
 
     const LanguageSpec &m_spec;
     std::array<unsigned short, 256> m_flags{};
+    std::string m_wordCharacters;
     std::vector<std::string> m_keywordStore;
     // Open addressing over a power-of-two table, at most a quarter full.
     std::vector<KeywordSlot> m_keywordSlots;
