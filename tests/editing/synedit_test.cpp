@@ -264,6 +264,23 @@ TEST_F(SynEdit, BookmarksKeepColumnAndFollowTheirLine)
     EXPECT_FALSE(editor.GetBookMark(10, &line, &column));
 }
 
+TEST_F(SynEdit, SettingABookmarkAtItsOwnPlaceClearsIt)
+{
+    editor.setTextBytes("one\ntwo\n");
+    editor.setCaret(1, 2);
+    editor.ToggleBookMarkAtCaret(7);
+    int line = -1;
+    int column = -1;
+    ASSERT_TRUE(editor.GetBookMark(7, &line, &column));
+    EXPECT_EQ(qMakePair(line, column), qMakePair(1, 2));
+    editor.setCaret(1, 1); // same line, other column: moves it
+    editor.ToggleBookMarkAtCaret(7);
+    ASSERT_TRUE(editor.GetBookMark(7, &line, &column));
+    EXPECT_EQ(column, 1);
+    editor.ToggleBookMarkAtCaret(7);
+    EXPECT_FALSE(editor.GetBookMark(7, &line, &column));
+}
+
 TEST_F(SynEdit, BigDocumentsAreStyledInIdleTime)
 {
     editor.setHighlighter(module.GetHighlighter(1));

@@ -470,6 +470,16 @@ void TZevrinSynEdit::GotoBookMark(int number)
     }
 }
 
+void TZevrinSynEdit::ToggleBookMarkAtCaret(int number)
+{
+    int line = -1;
+    int column = -1;
+    if (GetBookMark(number, &line, &column) && line == caretLine() && column == caretColumn())
+        ClearBookMark(number);
+    else
+        SetBookMark(number, caretLine(), caretColumn());
+}
+
 QPair<int, int> TZevrinSynEdit::visibleLineRange() const
 {
     const long firstVisible = SendScintilla(SCI_GETFIRSTVISIBLELINE);

@@ -90,6 +90,10 @@ public:
     bool GetBookMark(int number, int *line, int *column) const;
     void ClearBookMark(int number);
     void GotoBookMark(int number);
+    // The set-bookmark command: a bookmark set exactly at the caret (line and
+    // column) is cleared, otherwise it is set at the caret, moved from
+    // wherever it was.
+    void ToggleBookMarkAtCaret(int number);
 
     // The first and last document lines on screen.
     QPair<int, int> visibleLineRange() const;
