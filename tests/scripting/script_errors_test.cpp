@@ -46,6 +46,8 @@ const MessageCase kCompileCases[] = {
     {"var A: Integer;\n    A: String;\nbegin A := 1; end.", "[Error] (2:5): Bezeichner 'A' ist bereits deklariert"},
     {"procedure P(var X: Integer); begin end;\nbegin\n  P(3);\nend.", "[Error] (3:5): Variable erwartet"},
     {"const C = 1 div 0;\nbegin end.", "[Error] (1:13): Division durch Null"},
+    {"type T = record X: Integer; end;\nprocedure P(const R: T; const S: String);\nbegin\n  R.X := 1;\n  S[1] := 'x';\nend;\nbegin end.",
+     "[Error] (4:3): Einer Konstanten kann nichts zugewiesen werden\n[Error] (5:3): Einer Konstanten kann nichts zugewiesen werden"},
     {"var S: String;\nbegin\n  S := 'a' - 'b';\nend.", "[Error] (3:12): Operator nicht auf die Typen 'Char' und 'Char' anwendbar"},
     {"procedure P; forward;\nbegin end.", "[Error] (1:11): Ungenügende Forward-Deklaration 'P'"},
     {"var L: TStringList;\nbegin\n  L := TStringList.Create;\n  L.LoadFromFile('/etc/passwd');\nend.",

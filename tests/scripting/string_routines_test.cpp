@@ -65,6 +65,13 @@ TEST(HtmlTags, RemovesTagsCommentsScriptsButKeepsComparisons)
     EXPECT_EQ(deleteHtmlTags(QStringLiteral("a < b > c")), QStringLiteral("a < b > c"));
     EXPECT_EQ(deleteHtmlTags(QStringLiteral("x<STYLE>p {}</style>y<!--\nz\n-->")), QStringLiteral("xy"));
     EXPECT_EQ(deleteHtmlTags(QStringLiteral("ohne Tags")), QStringLiteral("ohne Tags"));
+    // Openings without an end are text, not a reason to drop the rest.
+    EXPECT_EQ(deleteHtmlTags(QStringLiteral("a <!-- b <i>c</i>")), QStringLiteral("a <!-- b c"));
+    EXPECT_EQ(deleteHtmlTags(QStringLiteral("<script>x = 1;")), QStringLiteral("x = 1;"));
+    EXPECT_EQ(deleteHtmlTags(QStringLiteral("if a<1 then x>y")), QStringLiteral("if a<1 then x>y"));
+    // Many openings without an end stay cheap (one pass).
+    const QString hostile = QStringLiteral("<!--<script><style><a ").repeated(200000);
+    EXPECT_EQ(deleteHtmlTags(hostile).size(), hostile.size() - 200000 * QStringLiteral("<script><style>").size());
 }
 
 TEST(Dates, EncodeDecodeAndFormat)

@@ -42,7 +42,7 @@ Value IndexArray::eval(Runtime &rt) const
     const Value arr = base->eval(rt);
     const Aggregate *agg = aggregateOf(arr);
     const qint64 n = agg ? qint64(agg->items.size()) : 0;
-    if (i < low || i - low >= n)
+    if (i < low || quint64(i) - quint64(low) >= quint64(n))
         indexError(rt, *this, i, low, low + n - 1);
     return agg->items[size_t(i - low)];
 }
@@ -60,7 +60,7 @@ Value *IndexArray::address(Runtime &rt, std::shared_ptr<HeapData> *keep) const
     }
     auto *agg = static_cast<Aggregate *>(holder.get());
     const qint64 n = agg ? qint64(agg->items.size()) : 0;
-    if (i < low || i - low >= n)
+    if (i < low || quint64(i) - quint64(low) >= quint64(n))
         indexError(rt, *this, i, low, low + n - 1);
     if (keep)
         *keep = holder;

@@ -986,6 +986,11 @@ StmtPtr Parser::parseSimpleStatement()
             a->value = coerce(parseExpression(), prop->valueType);
             return a;
         }
+        if (at.kind == Tok::Identifier) {
+            Symbol *s = lookup(at.lower);
+            if (s && s->readOnly)
+                error(at, QStringLiteral("Einer Konstanten kann nichts zugewiesen werden"));
+        }
         if (auto *ch = dynamic_cast<IndexString *>(target.get())) {
             requireLValue(*ch->base);
             auto a = std::make_unique<AssignStringChar>();
@@ -999,8 +1004,6 @@ StmtPtr Parser::parseSimpleStatement()
         requireLValue(*target);
         if (at.kind == Tok::Identifier) {
             Symbol *s = lookup(at.lower);
-            if (s && s->readOnly && dynamic_cast<VarRef *>(target.get()))
-                error(at, QStringLiteral("Einer Konstanten kann nichts zugewiesen werden"));
             if (s && s->isResult)
                 currentRoutine()->resultAssigned = true;
         }

@@ -2,7 +2,7 @@
 
 #include "value.h"
 
-#include <QRegularExpression>
+#include <QHash>
 #include <cmath>
 #include <limits>
 
@@ -446,16 +446,76 @@ QStringList fromCommaText(const QString &text)
     return items;
 }
 
+namespace {
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The lower-case name of the tag that starts at text[i] == '<'.
+QString tagName(const QString &text, qsizetype i)
+{
+    qsizetype j = i + 1;
+    while (j < text.size() && (isAsciiLetter(text.at(j)) || text.at(j).isDigit()))
+        ++j;
+    return text.mid(i + 1, j - i - 1).toLower();
+}
+
+} // namespace
+
+// One pass over the text; every search that fails is not repeated, so the
+// work stays linear on any input.
 QString deleteHtmlTags(const QString &text)
 {
-    static const QRegularExpression hidden(
-        QStringLiteral("<!--.*?-->|<(script|style)\\b[^>]*>.*?</\\1\\s*>"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tag(QStringLiteral("</?[A-Za-z!?][^<>]*>"));
-    QString s = text;
-    s.remove(hidden);
-    s.remove(tag);
-    return s;
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    bool commentEndExists = true;
+    QHash<QString, bool> closingTagExists;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c != u'<' || i + 1 >= n) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (commentEndExists && QStringView(text).mid(i, 4) == QLatin1String("<!--")) {
+            const qsizetype end = text.indexOf(QLatin1String("-->"), i + 4);
+            if (end >= 0) {
+                i = end + 3;
+                continue;
+            }
+            commentEndExists = false; // an open comment stays as text
+        }
+        const QChar next = text.at(i + 1);
+        const bool looksLikeTag = isAsciiLetter(next) || next == u'!' || next == u'?'
+                                  || (next == u'/' && i + 2 < n && isAsciiLetter(text.at(i + 2)));
+        qsizetype close = i + 1;
+        while (looksLikeTag && close < n && text.at(close) != u'>' && text.at(close) != u'<')
+            ++close;
+        if (!looksLikeTag || close >= n || text.at(close) != u'>') {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QString name = tagName(text, i);
+        i = close + 1;
+        if (name == QLatin1String("script") || name == QLatin1String("style")) {
+            // Their content is code, not text: skip to the closing tag when there is one.
+            if (!closingTagExists.value(name, true))
+                continue;
+            const qsizetype end = text.indexOf(QLatin1String("</") + name, i, Qt::CaseInsensitive);
+            const qsizetype endClose = end < 0 ? -1 : text.indexOf(u'>', end);
+            if (endClose < 0) {
+                closingTagExists.insert(name, false);
+                continue;
+            }
+            i = endClose + 1;
+        }
+    }
+    return out;
 }
 
 } // namespace zvpascal

@@ -34,6 +34,31 @@ if(ZV_CLANGXX)
             ${_fuzzer} ${_fuzz_args} -max_total_time=5 -print_final_stats=0 ${_fuzz_dir}/smoke_corpus ${_seeds})
   set_tests_properties(test_scripting_fuzz_smoke PROPERTIES TIMEOUT 120)
 
+  # The same entry point that also runs every script that compiles: built
+  # and run on demand only (cmake --build <dir> --target fuzz_pascal_run_long).
+  add_custom_command(
+    OUTPUT ${_fuzz_dir}/fuzz_pascal_run
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_fuzz_dir}
+    COMMAND ${ZV_CLANGXX} -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined
+            -fno-sanitize-recover=undefined -DZV_FUZZ_RUN
+            "-I$<JOIN:$<TARGET_PROPERTY:zv_pascal,INCLUDE_DIRECTORIES>,;-I>"
+            "-I$<JOIN:$<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>,;-I>"
+            "-D$<JOIN:$<TARGET_PROPERTY:Qt6::Core,INTERFACE_COMPILE_DEFINITIONS>,;-D>"
+            ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_pascal_parser.cpp
+            ${ZV_PASCAL_SOURCE_PATHS}
+            $<TARGET_FILE:Qt6::Core>
+            -o ${_fuzz_dir}/fuzz_pascal_run
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_pascal_parser.cpp ${ZV_PASCAL_SOURCE_PATHS}
+    COMMAND_EXPAND_LISTS
+    VERBATIM
+    COMMENT "Building the script run fuzzer with clang++")
+  add_custom_target(fuzz_pascal_run DEPENDS ${_fuzz_dir}/fuzz_pascal_run)
+  add_custom_target(fuzz_pascal_run_long
+    COMMAND ${_fuzz_dir}/fuzz_pascal_run ${_fuzz_args} -max_total_time=600 ${_fuzz_dir}/corpus ${_seeds}
+    DEPENDS ${_fuzz_dir}/fuzz_pascal_run
+    USES_TERMINAL
+    VERBATIM)
+
   # A longer run, not part of the tests: cmake --build <dir> --target fuzz_pascal_parser_long
   add_custom_target(fuzz_pascal_parser_long
     COMMAND ${_fuzzer} ${_fuzz_args} -max_total_time=600 ${_fuzz_dir}/corpus ${_seeds}
