@@ -1,0 +1,41 @@
+#pragma once
+// The text commands of the main window: the conversions of the selection
+// (or the whole document), indent and outdent, GUID insertion and the line
+// sort. Each change is one undo step; a selection stays selected around
+// the changed text.
+
+#include "zl_utils.h"
+#include "zp_sort_core.h"
+
+#include <QObject>
+
+class TFileCommands;
+class TwZevrinPadMain;
+class TZevrinSynEdit;
+
+class TTextCommands : public QObject
+{
+    Q_OBJECT
+public:
+    // Also installs the entity conversion that documents use on load and save.
+    TTextCommands(TwZevrinPadMain &window, TFileCommands &files);
+    ~TTextCommands() override;
+
+    void ConvertSelection(TTextConvert kind);
+    void Indent();
+    void Outdent();
+    void InsertGuid();
+    // Asks before sorting a whole document, then the options dialog.
+    void SortLines();
+
+    // Sorts the selected lines, or all lines, joined by `lineBreak`.
+    static void SortSelection(TZevrinSynEdit &editor, const zv::SortParameters &params, const QString &lineBreak);
+
+private:
+    void indentBlock(bool outdent);
+    bool editable() const;
+    QString documentLineBreak() const;
+
+    TwZevrinPadMain &FWindow;
+    TFileCommands &FFiles;
+};

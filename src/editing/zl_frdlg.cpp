@@ -1,0 +1,302 @@
+#include "zl_frdlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace zv;
+
+namespace {
+
+TZvFindReplaceDialog::Responder &responder()
+{
+    static TZvFindReplaceDialog::Responder instance;
+    return instance;
+}
+
+QFrame *headlineBand(QWidget *parent, QLabel *&label)
+{
+    auto *band = new QFrame(parent);
+    band->setObjectName(QStringLiteral("pnTop"));
+    band->setAutoFillBackground(true);
+    QPalette pal = band->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    band->setPalette(pal);
+    band->setMinimumHeight(41);
+    auto *layout = new QHBoxLayout(band);
+    layout->setContentsMargins(12, 4, 12, 4);
+    label = new QLabel(band);
+    label->setObjectName(QStringLiteral("txHeadline"));
+    label->setWordWrap(true);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    layout->addWidget(label);
+    return band;
+}
+
+QFrame *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// Two radio buttons of one group in a row; they exclude only each other.
+QWidget *radioPair(QWidget *parent, QRadioButton *&first, const QString &firstText, const char *firstName,
+                   QRadioButton *&second, const QString &secondText, const char *secondName)
+{
+    auto *panel = new QWidget(parent);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    first = new QRadioButton(firstText, panel);
+    first->setObjectName(QLatin1String(firstName));
+    second = new QRadioButton(secondText, panel);
+    second->setObjectName(QLatin1String(secondName));
+    auto *group = new QButtonGroup(panel);
+    group->addButton(first);
+    group->addButton(second);
+    first->setChecked(true);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addStretch();
+    return panel;
+}
+
+QComboBox *historyCombo(QWidget *parent, const char *name)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setMaxVisibleItems(16);
+    // A history entry must not be completed into a text the user did not type.
+    combo->setCompleter(nullptr);
+    combo->setMinimumContentsLength(30);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return combo;
+}
+
+} // namespace
+
+TwZvSearchReplace::TwZvSearchReplace(TZvFindReplaceType type, QWidget *parent)
+    : TZevrinDialog(parent)
+    , m_type(type)
+{
+    const bool find = type == TZvFindReplaceType::frtFind;
+    setObjectName(QStringLiteral("wZvSearchReplace"));
+    setWindowTitle(find ? QStringLiteral("Text Suchen") : QStringLiteral("Text ersetzen"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    outer->addWidget(headlineBand(this, txHeadline));
+    outer->addWidget(separator(this));
+
+    auto *body = new QWidget(this);
+    auto *grid = new QGridLayout(body);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+
+    pbPicture = new QLabel(body);
+    pbPicture->setObjectName(QStringLiteral("pbPicture"));
+    pbPicture->setFixedSize(32, 32);
+    QIcon icon = QIcon::fromTheme(find ? QStringLiteral("edit-find") : QStringLiteral("edit-find-replace"));
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    pbPicture->setPixmap(icon.pixmap(32, 32));
+    grid->addWidget(pbPicture, 0, 0, 2, 1, Qt::AlignTop);
+
+    int row = 0;
+    auto label = [&](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, body);
+        if (buddy)
+            l->setBuddy(buddy);
+        grid->addWidget(l, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        return l;
+    };
+
+    cbFindText = historyCombo(body, "cbFindText");
+    txFindText = label(QStringLiteral("&Suchen nach:"), cbFindText);
+    grid->addWidget(cbFindText, row++, 2);
+
+    cbReplaceText = historyCombo(body, "cbReplaceText");
+    txReplaceText = label(QStringLiteral("&Ersetzen durch:"), cbReplaceText);
+    grid->addWidget(cbReplaceText, row++, 2);
+    txReplaceText->setVisible(!find);
+    cbReplaceText->setVisible(!find);
+
+    grid->addItem(new QSpacerItem(0, 6), row++, 1);
+
+    cbMatchCase = new QCheckBox(QStringLiteral("Groß-/&Kleinschreibung"), body);
+    cbMatchCase->setObjectName(QStringLiteral("cbMatchCase"));
+    label(QStringLiteral("Optionen:"), nullptr);
+    grid->addWidget(cbMatchCase, row++, 2);
+    cbWholeWord = new QCheckBox(QStringLiteral("&Nur ganze Wörter"), body);
+    cbWholeWord->setObjectName(QStringLiteral("cbWholeWord"));
+    grid->addWidget(cbWholeWord, row++, 2);
+
+    auto *promptRow = new QWidget(body);
+    auto *promptLayout = new QHBoxLayout(promptRow);
+    promptLayout->setContentsMargins(0, 0, 0, 0);
+    cbPrompt = new QCheckBox(QStringLiteral("&Mit Bestätigung"), promptRow);
+    cbPrompt->setObjectName(QStringLiteral("cbPrompt"));
+    cbPrompt->setVisible(!find);
+    cbMacros = new QCheckBox(QStringLiteral("\\n = Zeilenumbruch"), promptRow);
+    cbMacros->setObjectName(QStringLiteral("cbMacros"));
+    cbMacros->setVisible(false);
+    promptLayout->addWidget(cbPrompt);
+    promptLayout->addStretch();
+    promptLayout->addWidget(cbMacros);
+    grid->addWidget(promptRow, row++, 2);
+
+    grid->addItem(new QSpacerItem(0, 6), row++, 1);
+
+    label(QStringLiteral("Richtung:"), nullptr);
+    grid->addWidget(radioPair(body, rbDown, QStringLiteral("&vorwärts"), "rbDown", rbUp, QStringLiteral("&rückwärts"),
+                              "rbUp"),
+                    row++, 2);
+    label(QStringLiteral("Bereich:"), nullptr);
+    grid->addWidget(radioPair(body, rbWholeText, QStringLiteral("&Gesamter Text"), "rbWholeText", rbSelectedText,
+                              QStringLiteral("mark&ierter Text"), "rbSelectedText"),
+                    row++, 2);
+    label(QStringLiteral("Beginn:"), nullptr);
+    grid->addWidget(radioPair(body, rbCursor, QStringLiteral("Ab &Cursor"), "rbCursor", rbTop,
+                              QStringLiteral("&Textanfang"), "rbTop"),
+                    row++, 2);
+    grid->setColumnStretch(2, 1);
+    outer->addWidget(body);
+    outer->addWidget(separator(this));
+
+    auto *buttons = new QWidget(this);
+    auto *buttonLayout = new QHBoxLayout(buttons);
+    buttonLayout->setContentsMargins(12, 8, 12, 8);
+    buttonLayout->addStretch();
+    btOk = new QPushButton(QStringLiteral("OK"), buttons);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setDefault(true);
+    btReplaceAll = new QPushButton(QStringLiteral("&Alles ersetzen"), buttons);
+    btReplaceAll->setObjectName(QStringLiteral("btReplaceAll"));
+    btReplaceAll->setAutoDefault(false);
+    btReplaceAll->setVisible(!find);
+    btCancel = new QPushButton(QStringLiteral("Abbrechen"), buttons);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setAutoDefault(false);
+    for (QPushButton *b : {btOk, btReplaceAll, btCancel}) {
+        b->setMinimumWidth(qMax(75, b->sizeHint().width()));
+        buttonLayout->addWidget(b);
+    }
+    outer->addWidget(buttons);
+
+    connect(btOk, &QPushButton::clicked, this, [this] { done(ResultOk); });
+    connect(btReplaceAll, &QPushButton::clicked, this, [this] { done(ResultReplaceAll); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { done(ResultCancel); });
+    cbFindText->setFocus();
+}
+
+TZvFindReplaceDialog::TZvFindReplaceDialog(TZvFindReplaceType type)
+    : Headline(type == TZvFindReplaceType::frtFind
+                   ? QStringLiteral("Geben Sie das gewünschte Suchmuster ein.")
+                   : QStringLiteral("Geben Sie das gewünschte Suchmuster und den Ersetzungstext ein."))
+    , m_type(type)
+{
+}
+
+void TZvFindReplaceDialog::setResponder(Responder r)
+{
+    responder() = std::move(r);
+}
+
+void TZvFindReplaceDialog::fillForm(TwZvSearchReplace &form) const
+{
+    const bool replace = m_type == TZvFindReplaceType::frtReplace;
+    form.txHeadline->setText(Headline);
+    form.cbFindText->addItems(m_findHistory.items());
+    form.cbFindText->setEditText(FindText);
+    if (replace) {
+        form.cbReplaceText->addItems(m_replaceHistory.items());
+        form.cbReplaceText->setEditText(ReplaceText);
+    }
+    form.cbFindText->lineEdit()->selectAll();
+
+    form.cbMatchCase->setChecked(Options.testFlag(froMatchCase));
+    form.cbWholeWord->setChecked(Options.testFlag(froWholeWord));
+    form.cbPrompt->setChecked(Options.testFlag(froPrompt));
+    (Options.testFlag(froBackwards) ? form.rbUp : form.rbDown)->setChecked(true);
+    (Options.testFlag(froSelectedOnly) ? form.rbSelectedText : form.rbWholeText)->setChecked(true);
+    (Options.testFlag(froEntireScope) ? form.rbTop : form.rbCursor)->setChecked(true);
+
+    form.cbMatchCase->setEnabled(!DisabledOptions.testFlag(froMatchCase));
+    form.cbWholeWord->setEnabled(!DisabledOptions.testFlag(froWholeWord));
+    form.cbPrompt->setEnabled(!DisabledOptions.testFlag(froPrompt));
+    if (DisabledOptions.testFlag(froBackwards)) {
+        form.rbDown->setChecked(true);
+        form.rbDown->setEnabled(false);
+        form.rbUp->setEnabled(false);
+    }
+    if (DisabledOptions.testFlag(froSelectedOnly)) {
+        form.rbWholeText->setChecked(true);
+        form.rbWholeText->setEnabled(false);
+        form.rbSelectedText->setEnabled(false);
+    }
+    if (DisabledOptions.testFlag(froEntireScope)) {
+        form.rbTop->setChecked(true);
+        form.rbCursor->setEnabled(false);
+        form.rbTop->setEnabled(false);
+    }
+    form.cbMacros->setVisible(Options.testFlag(froMacros));
+    form.cbMacros->setChecked(false);
+}
+
+void TZvFindReplaceDialog::takeForm(const TwZvSearchReplace &form, int result)
+{
+    Options = result == TwZvSearchReplace::ResultReplaceAll ? TZvFindReplaceOptions(froReplaceAll)
+                                                            : TZvFindReplaceOptions();
+    Options.setFlag(froMatchCase, form.cbMatchCase->isChecked());
+    Options.setFlag(froWholeWord, form.cbWholeWord->isChecked());
+    Options.setFlag(froPrompt, form.cbPrompt->isChecked());
+    Options.setFlag(froBackwards, form.rbUp->isChecked());
+    Options.setFlag(froSelectedOnly, form.rbSelectedText->isChecked());
+    Options.setFlag(froEntireScope, form.rbTop->isChecked());
+
+    FindText = form.cbFindText->currentText();
+    m_findHistory.add(FindText);
+    if (m_type == TZvFindReplaceType::frtReplace) {
+        ReplaceText = form.cbReplaceText->currentText();
+        m_replaceHistory.add(ReplaceText);
+    } else {
+        ReplaceText.clear();
+    }
+    // The histories keep the typed form; the texts searched for get real breaks.
+    if (form.cbMacros->isChecked()) {
+        FindText = ExpandLineBreakMacro(FindText);
+        ReplaceText = ExpandLineBreakMacro(ReplaceText);
+    }
+}
+
+bool TZvFindReplaceDialog::Execute(QWidget *parent)
+{
+    auto form = std::make_unique<TwZvSearchReplace>(m_type, parent);
+    fillForm(*form);
+    const int result = responder() ? responder()(*form) : form->exec();
+    if (result != TwZvSearchReplace::ResultOk && result != TwZvSearchReplace::ResultReplaceAll)
+        return false;
+    takeForm(*form, result);
+    return true;
+}

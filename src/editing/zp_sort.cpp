@@ -1,0 +1,166 @@
+#include "zp_sort.h"
+
+#include "zp_sort_core.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+TwLineSort::Responder &responder()
+{
+    static TwLineSort::Responder instance;
+    return instance;
+}
+
+QSpinBox *columnEdit(QWidget *parent, const char *name)
+{
+    auto *edit = new QSpinBox(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setRange(zv::kSortColumnMin, zv::kSortColumnMax);
+    edit->setValue(1);
+    edit->setMinimumWidth(57);
+    return edit;
+}
+
+} // namespace
+
+TwLineSort::TwLineSort(QWidget *parent)
+    : TZevrinDialog(parent)
+{
+    setObjectName(QStringLiteral("wLineSort"));
+    setWindowTitle(QStringLiteral("Zeilenweise sortieren"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *band = new QFrame(this);
+    band->setObjectName(QStringLiteral("pnTop"));
+    band->setAutoFillBackground(true);
+    QPalette pal = band->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    band->setPalette(pal);
+    band->setMinimumHeight(41);
+    auto *bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(12, 4, 12, 4);
+    txHeadline = new QLabel(
+        QStringLiteral("Legen Sie die gewünschten Optionen fest um den Text zeilenweise zu sortieren:"), band);
+    txHeadline->setObjectName(QStringLiteral("txHeadline"));
+    txHeadline->setWordWrap(true);
+    // Wrapping labels need a width to wrap at; the dialog's original width.
+    txHeadline->setFixedWidth(278);
+    bandLayout->addWidget(txHeadline);
+    outer->addWidget(band);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(line);
+
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(12, 12, 12, 12);
+    bodyLayout->setSpacing(10);
+
+    auto *method = new QGroupBox(QStringLiteral("Methode"), body);
+    auto *methodLayout = new QVBoxLayout(method);
+    rbAscending = new QRadioButton(QStringLiteral("Aufsteigend"), method);
+    rbAscending->setObjectName(QStringLiteral("rbAscending"));
+    rbAscending->setChecked(true);
+    rbDescending = new QRadioButton(QStringLiteral("Absteigend"), method);
+    rbDescending->setObjectName(QStringLiteral("rbDescending"));
+    cbMatchCase = new QCheckBox(QStringLiteral("Groß-/Kleinschreibung beachten"), method);
+    cbMatchCase->setObjectName(QStringLiteral("cbMatchCase"));
+    methodLayout->addWidget(rbAscending);
+    methodLayout->addWidget(rbDescending);
+    methodLayout->addWidget(cbMatchCase);
+    bodyLayout->addWidget(method);
+
+    auto *columns = new QGroupBox(QStringLiteral("Spaltensortierung"), body);
+    auto *columnsLayout = new QGridLayout(columns);
+    cbColumn = new QCheckBox(QStringLiteral("Sortierung nach dem Inhalt bestimmter Spalten"), columns);
+    cbColumn->setObjectName(QStringLiteral("cbColumn"));
+    columnsLayout->addWidget(cbColumn, 0, 0, 1, 3);
+    edStartCol = columnEdit(columns, "edStartCol");
+    edEndCol = columnEdit(columns, "edEndCol");
+    auto *fromLabel = new QLabel(QStringLiteral("von Spalte:"), columns);
+    fromLabel->setBuddy(edStartCol);
+    auto *toLabel = new QLabel(QStringLiteral("bis Spalte:"), columns);
+    toLabel->setBuddy(edEndCol);
+    columnsLayout->addWidget(fromLabel, 1, 0);
+    columnsLayout->addWidget(edStartCol, 1, 1);
+    columnsLayout->addWidget(toLabel, 2, 0);
+    columnsLayout->addWidget(edEndCol, 2, 1);
+    columnsLayout->setColumnStretch(2, 1);
+    bodyLayout->addWidget(columns);
+    outer->addWidget(body);
+
+    auto *line2 = new QFrame(this);
+    line2->setFrameShape(QFrame::HLine);
+    line2->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(line2);
+    auto *buttons = new QWidget(this);
+    auto *buttonLayout = new QHBoxLayout(buttons);
+    buttonLayout->setContentsMargins(12, 8, 12, 8);
+    buttonLayout->addStretch();
+    btOk = new QPushButton(QStringLiteral("Ok"), buttons);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setDefault(true);
+    btCancel = new QPushButton(QStringLiteral("Abbrechen"), buttons);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setAutoDefault(false);
+    for (QPushButton *b : {btOk, btCancel}) {
+        b->setMinimumWidth(qMax(75, b->sizeHint().width()));
+        buttonLayout->addWidget(b);
+    }
+    outer->addWidget(buttons);
+
+    connect(btOk, &QPushButton::clicked, this, [this] { done(1); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
+    connect(cbColumn, &QCheckBox::toggled, this, &TwLineSort::updateColumnEdits);
+    updateColumnEdits();
+}
+
+void TwLineSort::setResponder(Responder r)
+{
+    responder() = std::move(r);
+}
+
+void TwLineSort::updateColumnEdits()
+{
+    edStartCol->setEnabled(cbColumn->isChecked());
+    edEndCol->setEnabled(cbColumn->isChecked());
+}
+
+bool TwLineSort::Execute(bool &ADescending, bool &AMatchCase, bool &AColumn, int &AStartCol, int &AEndCol)
+{
+    (ADescending ? rbDescending : rbAscending)->setChecked(true);
+    cbMatchCase->setChecked(AMatchCase);
+    cbColumn->setChecked(AColumn);
+    if (AColumn) {
+        edStartCol->setValue(AStartCol);
+        edEndCol->setValue(AEndCol);
+    }
+    updateColumnEdits();
+    const int result = responder() ? responder()(*this) : exec();
+    if (result != 1)
+        return false;
+    ADescending = rbDescending->isChecked();
+    AMatchCase = cbMatchCase->isChecked();
+    AColumn = cbColumn->isChecked();
+    if (AColumn) {
+        AStartCol = edStartCol->value();
+        AEndCol = edEndCol->value();
+    }
+    return true;
+}

@@ -1,0 +1,158 @@
+// The conversions, indent/outdent, GUID insertion and the line sort through
+// the window's commands: each is one undo step that restores the exact text,
+// and a selection stays around the changed text.
+
+#include "searchui_fixture.h"
+
+#include "zp_sort.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+
+TEST_F(SearchUi, EachConversionIsOneUndoStepKeepingTheSelection)
+{
+    const struct
+    {
+        const char *action;
+        const char *selectedText;
+        const char *converted;
+    } cases[] = {
+        {"acFormatUppercase", "grüße, öl", "GRÜßE, ÖL"}, // simple mapping keeps the length
+        {"acFormatLowercase", "ÄRGER Über", "ärger über"},
+        {"acFormatConvertToHTML", "Grüße €", "Gr&uuml;&szlig;e &euro;"},
+        {"acFormatConvertHTMLToAnsi", "Gr&uuml;&szlig;e &euro; a < b & c", "Grüße &euro; a < b & c"},
+        {"acFormatConvertToOem", "ä", "„"},   // cp850 0x84 read through cp1252
+        {"acFormatConvertToAnsi", "„", "ä"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray before = QByteArray("<<") + c.selectedText + ">>\n";
+        setText(before);
+        const qint64 length = qstrlen(c.selectedText);
+        editor().setSelectionPositions(2 + length, 2); // caret at the start
+        trigger(c.action);
+        EXPECT_EQ(textNow(), QByteArray("<<") + c.converted + ">>\n") << c.action;
+        EXPECT_EQ(selected(), QByteArray(c.converted)) << c.action;
+        EXPECT_EQ(editor().caretPosition(), 2) << c.action;
+        undo();
+        EXPECT_EQ(textNow(), before) << c.action;
+    }
+}
+
+TEST_F(SearchUi, ConversionWithoutSelectionTakesTheWholeDocumentAsOneUndoStep)
+{
+    const QByteArray before = "erste Zeile\r\nzweite Zeile\r\n";
+    setText(before);
+    editor().setCaret(1, 3);
+    trigger("acFormatUppercase");
+    EXPECT_EQ(textNow(), "ERSTE ZEILE\r\nZWEITE ZEILE\r\n");
+    EXPECT_TRUE(editor().isModified());
+    EXPECT_EQ(editor().caretLine(), 1);
+    EXPECT_EQ(editor().caretColumn(), 3);
+    undo();
+    EXPECT_EQ(textNow(), before);
+    // Nothing to change: no edit at all.
+    setText("123");
+    trigger("acFormatUppercase");
+    EXPECT_FALSE(editor().isUndoAvailable());
+}
+
+TEST_F(SearchUi, IndentAndOutdentTheSelectedLines)
+{
+    const QByteArray before = "a\nb\n\nc\nd";
+    setText(before);
+    editor().setSelectionPositions(0, 5); // lines 0..3, ends at the start of "c"'s line
+    trigger("acFormatIndent");
+    EXPECT_EQ(textNow(), "  a\n  b\n\nc\nd"); // the line only touched at column 0 and empty lines stay
+    EXPECT_EQ(selected(), "  a\n  b\n\n");
+    trigger("acFormatUndent");
+    EXPECT_EQ(textNow(), before);
+    undo();
+    undo();
+    EXPECT_EQ(textNow(), before);
+
+    // Without a selection the caret line moves, and the caret with its text.
+    editor().setCaret(4, 1);
+    trigger("acFormatIndent");
+    EXPECT_EQ(textNow(), "a\nb\n\nc\n  d");
+    EXPECT_EQ(editor().caretColumn(), 3);
+}
+
+TEST_F(SearchUi, GuidIsInsertedInItsRegistryForm)
+{
+    setText("x = ;");
+    editor().setSelectionPositions(4, 4);
+    trigger("acEditInsertGUID");
+    const QString now = QString::fromUtf8(textNow());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^x = \\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\};$"))
+                    .match(now)
+                    .hasMatch())
+        << now.toStdString();
+    undo();
+    EXPECT_EQ(textNow(), "x = ;");
+}
+
+class LineSort : public SearchUi
+{
+protected:
+    void TearDown() override
+    {
+        TwLineSort::setResponder({});
+        SearchUi::TearDown();
+    }
+};
+
+TEST_F(LineSort, SortsTheSelectedLinesAsOneUndoStep)
+{
+    const QByteArray before = "z\ny\nc\nÄpfel\nb\nq\n";
+    setText(before);
+    editor().selectRange(2, 0, 5, 0); // lines 3 to 5; line 6 stays
+    TwLineSort::setResponder([](TwLineSort &) { return 1; });
+    trigger("acEditSortLines");
+    // German collation: Ä sorts with A.
+    EXPECT_EQ(textNow(), "z\ny\nÄpfel\r\nb\r\nc\r\nq\n");
+    EXPECT_EQ(selected(), "Äpfel\r\nb\r\nc\r\n");
+    undo();
+    EXPECT_EQ(textNow(), before);
+}
+
+TEST_F(LineSort, WholeDocumentByColumnsDescendingAfterTheQuestion)
+{
+    const QByteArray before = "x 20\ny 10\nz 15";
+    setText(before);
+    answers = {mrYes};
+    TwLineSort::setResponder([](TwLineSort &dlg) {
+        EXPECT_FALSE(dlg.edStartCol->isEnabled());
+        dlg.cbColumn->setChecked(true);
+        EXPECT_TRUE(dlg.edStartCol->isEnabled());
+        dlg.edStartCol->setValue(3);
+        dlg.edEndCol->setValue(4);
+        dlg.rbDescending->setChecked(true);
+        return 1;
+    });
+    trigger("acEditSortLines");
+    EXPECT_EQ(asked, QStringList{"Nichts markiert.|Sie haben keine Zeilen ausgewählt. Wollen Sie wirklich den "
+                                 "gesamten Text sortieren?"});
+    EXPECT_EQ(textNow(), "x 20\r\nz 15\r\ny 10\r\n");
+    undo();
+    EXPECT_EQ(textNow(), before);
+}
+
+TEST_F(LineSort, DeclinedQuestionOrCancelledDialogChangesNothing)
+{
+    setText("b\na");
+    answers = {mrNo};
+    int shown = 0;
+    TwLineSort::setResponder([&](TwLineSort &) {
+        ++shown;
+        return 2;
+    });
+    trigger("acEditSortLines");
+    EXPECT_EQ(shown, 0);
+    answers = {mrYes};
+    trigger("acEditSortLines");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(textNow(), "b\na");
+    EXPECT_FALSE(editor().isUndoAvailable());
+}
