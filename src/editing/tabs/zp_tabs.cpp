@@ -148,10 +148,13 @@ bool TEditorTabSheet::LoadFile(const QString &fileName)
     }
     FDocument = std::move(loader);
     {
+        // The highlighter goes in while the editor is empty: assigning it to a
+        // big text would style the whole text at once instead of what is shown.
         const QSignalBlocker block(FEditor);
+        FEditor->setTextBytes(QByteArray());
+        FEditor->setHighlighter(HighlighterForFile(fileName));
         FEditor->setTextBytes(result.utf8);
     }
-    FEditor->setHighlighter(HighlighterForFile(fileName));
     onHighlighterChanged();
     UpdateStatus(usFileName);
     UpdateStatus(usCaret);
