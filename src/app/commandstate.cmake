@@ -7,5 +7,7 @@ target_include_directories(zv_commandstate PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(zv_commandstate PUBLIC Qt6::Core)
 
 # The main window is defined after this file is read; it needs the command
-# table and the window-position helpers of the settings.
-cmake_language(DEFER CALL target_link_libraries zv_mainwindow PUBLIC zv_commandstate zv_settings_widgets)
+# table, the window-position helpers of the settings and the highlighter
+# registry that fills its selector.
+cmake_language(DEFER CALL target_link_libraries zv_mainwindow PUBLIC zv_commandstate zv_settings_widgets
+  zv_highlighters)

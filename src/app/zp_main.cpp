@@ -3,6 +3,7 @@
 #include "zl_ini.h"
 #include "zl_winpos.h"
 #include "zp_actions.h"
+#include "zp_syn.h"
 #include "zp_toolbars.h"
 
 #include <QAction>
@@ -100,6 +101,10 @@ void TwZevrinPadMain::readSettings()
     readPanelSettings();
     readFileDialogSettings();
     nbMain->setCurrentIndex(0);
+    if (dmEditModule) {
+        dmEditModule->setIniFile(FIniFile.get());
+        FillHighlighterSelector();
+    }
     pcFileManager->setCurrentIndex(0);
     FMonitorClipboard = ini.ReadBool(kOptions, QStringLiteral("MonitorClipboard"), false);
 }

@@ -84,6 +84,9 @@ public:
     QWidget *Page(const QString &objectName) const;
     QToolBar *Toolbar(const QString &objectName) const;
     QComboBox *HighlighterSelector() const { return cbHighlighters; }
+    // Fills the selector with the registry's active highlighters (each with
+    // its registry index as data) and selects entry 0.
+    void FillHighlighterSelector();
     QLineEdit *GotoEdit() const { return eiEditGoto; }
     QDockWidget *FileManagerPanel() const { return dpFileManager; }
     QDockWidget *MultiPanel() const { return dpMessages; }

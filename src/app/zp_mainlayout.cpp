@@ -3,6 +3,7 @@
 
 #include "zp_actions.h"
 #include "zp_main.h"
+#include "zp_syn.h"
 #include "zp_toolbars.h"
 
 #include <QAction>
@@ -207,6 +208,17 @@ void TwZevrinPadMain::createToolbars()
                                         Toolbar(QStringLiteral("tbHighlighterToolbar"))},
                                        {QStringLiteral("&Makrorecorder"), Toolbar(QStringLiteral("tbMacroToolbar"))},
                                        {QStringLiteral("&Projekt"), Toolbar(QStringLiteral("tbProjectToolbar"))}});
+}
+
+void TwZevrinPadMain::FillHighlighterSelector()
+{
+    const QSignalBlocker quiet(cbHighlighters);
+    cbHighlighters->clear();
+    if (!dmEditModule)
+        return;
+    for (const auto &[name, index] : dmEditModule->ActiveHighlighters())
+        cbHighlighters->addItem(name, index);
+    cbHighlighters->setCurrentIndex(cbHighlighters->count() > 0 ? 0 : -1);
 }
 
 void TwZevrinPadMain::createDocumentArea()

@@ -1,7 +1,9 @@
 #include "zl_ini.h"
 #include "zp_main.h"
+#include "zp_syn.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QMenu>
@@ -376,4 +378,18 @@ TEST_F(MainWindowTest, ShowMultipanelRevealsAHiddenPageAndActivatesIt)
     EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(search)));
     EXPECT_EQ(tabs->currentWidget(), search);
     EXPECT_TRUE(w.Action(QStringLiteral("acViewMultiPanel"))->isChecked());
+}
+
+TEST_F(MainWindowTest, HighlighterSelectorListsTheActiveHighlightersWithEntryZeroSelected)
+{
+    TdmEditModule registry;
+    const THighlighter *second = registry.GetHighlighter(1);
+    settings()->WriteBool(QStringLiteral("Filter"), second->componentName(), false);
+    TwZevrinPadMain w;
+    QComboBox *selector = w.HighlighterSelector();
+    ASSERT_EQ(selector->count(), registry.ActiveHighlighters().size());
+    EXPECT_EQ(selector->currentIndex(), 0);
+    EXPECT_EQ(selector->itemText(0), registry.GetHighlighter(0)->displayName());
+    EXPECT_EQ(selector->itemData(1).toInt(), 2) << "the switched-off second highlighter is left out";
+    EXPECT_EQ(selector->findText(second->displayName()), -1);
 }
