@@ -1,6 +1,9 @@
 // Replace all of a frequent word in a large text through the one-pass
 // replace of the text logic: the matches are found in the editor's UTF-8
-// form and the new text of the whole stretch is built once.
+// form and the new text of the whole stretch is built once. Then the same
+// through the real command in a main window (offscreen): the replace dialog
+// answered with "&Alles ersetzen", one replacement in the editor, one undo
+// step; and the extended search listing every match of the word.
 //
 // Usage: bench_replace [size_mb=100] [matches=1000000]
 // The input is written to a temporary folder, read back and deleted at the
@@ -9,7 +12,18 @@
 #include "replace_all.h"
 #include "search_results.h"
 
-#include <QCoreApplication>
+#include "zp_class.h"
+#include "zp_filecmds.h"
+#include "zp_main.h"
+#include "zp_searchcmds.h"
+#include "zp_syn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -50,11 +64,73 @@ double seconds(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+struct EditorFigures
+{
+    double replaceSeconds = -1;
+    qint64 replaced = 0;
+    bool undoRestores = false;
+    double listSeconds = -1;
+    qint64 listed = 0;
+};
+
+// The user's path: a text tab holding the text, "Erse&tzen..." answered with
+// "&Alles ersetzen" from the top without asking; then one undo. Afterwards
+// the extended search lists every match in the page "Suche".
+EditorFigures measureEditorPath(const QByteArray &text)
+{
+    EditorFigures figures;
+    TdmEditModule module;
+    TwZevrinPadMain window;
+    module.setIniFile(&window.IniFile());
+    TFileCommands files(window);
+    TSearchCommands search(window, files);
+    window.show();
+    TZevrinSynEdit *editor = files.CurrentEditor();
+    editor->setTextBytes(text);
+    editor->setSelectionPositions(0, 0);
+    QApplication::processEvents();
+
+    TZvFindReplaceDialog::setResponder([](TwZvSearchReplace &form) {
+        form.cbFindText->setEditText(QStringLiteral("zvMatchWord"));
+        form.cbReplaceText->setEditText(QStringLiteral("replacedWord"));
+        form.cbPrompt->setChecked(false);
+        form.rbTop->setChecked(true);
+        return int(TwZvSearchReplace::ResultReplaceAll);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    window.Action(QStringLiteral("acEditReplace"))->trigger();
+    QApplication::processEvents();
+    figures.replaceSeconds = seconds(timer);
+    const QByteArray replaced = editor->textBytes();
+    figures.replaced = replaced.count("replacedWord");
+    editor->undo();
+    figures.undoRestores = editor->textBytes() == text && !editor->isUndoAvailable();
+    TZvFindReplaceDialog::setResponder({});
+
+    window.SetExtendedSearch(true);
+    editor->setSelectionPositions(0, 0);
+    // A text other than the last one searched starts a new extended search.
+    search.FindText.clear();
+    search.cbFindText()->setEditText(QStringLiteral("zvMatchWord"));
+    timer.restart();
+    window.Action(QStringLiteral("acEditFindExtendedDown"))->trigger();
+    window.ShowMultipanel(window.Page(QStringLiteral("tsMessagesSearch")));
+    QApplication::processEvents();
+    search.stSearchResult()->scrollToBottom();
+    search.stSearchResult()->grab();
+    figures.listSeconds = seconds(timer);
+    figures.listed = search.Results().rowCount();
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const qint64 sizeMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
     const qint64 matches = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1000000;
 
@@ -118,9 +194,17 @@ int main(int argc, char **argv)
             std::printf("peer sed -i (case-insensitive) %.3f s\n", seconds(timer));
     }
 
-    std::printf("RESULT bench_replace replace1m_s=%.3f goal=2\n", ours);
+    const EditorFigures editor = measureEditorPath(text);
+    std::printf("editor: %lld replaced, one undo restores the text: %s; %lld matches listed\n",
+                static_cast<long long>(editor.replaced), editor.undoRestores ? "yes" : "NO",
+                static_cast<long long>(editor.listed));
+
+    std::printf("RESULT bench_replace replace1m_core_s=%.3f goal=2\n", ours);
+    std::printf("RESULT bench_replace replace1m_s=%.3f goal=2\n", editor.replaceSeconds);
+    std::printf("RESULT bench_replace list_matches_s=%.3f goal=2\n", editor.listSeconds);
     const bool correct = edit.count == expected && !result.contains("zvMatchWord")
-        && result.count("replacedWord") == expected;
+        && result.count("replacedWord") == expected && editor.replaced == expected && editor.undoRestores
+        && editor.listed == expected;
     if (!correct)
         std::printf("wrong result\n");
     return correct ? 0 : 1;

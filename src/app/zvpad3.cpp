@@ -4,9 +4,13 @@
 #include "zl_cmdline.h"
 #include "zl_ini.h"
 #include "zl_instance.h"
+#include "zl_msgbx.h"
+#include "zp_featuretabs.h"
 #include "zp_filecmds.h"
 #include "zp_main.h"
+#include "zp_searchcmds.h"
 #include "zp_syn.h"
+#include "zp_textcmds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,10 +77,18 @@ int main(int argc, char **argv)
     editModule.setIniFile(&mainWindow.IniFile());
     editModule.InitFilters();
     TFileCommands files(mainWindow);
+    TFeatureTabs featureTabs(mainWindow, files);
+    TSearchCommands search(mainWindow, files);
+    TTextCommands text(mainWindow, files);
     if (instance)
         QObject::connect(instance.get(), &zv::SingleInstance::commandLineReceived, &mainWindow,
                          &TwZevrinPadMain::OpenForwardedLine);
     mainWindow.show();
+    if (const QString error = mainWindow.IniFile().LoadError(); !error.isEmpty())
+        MessageDialog(QStringLiteral("Die Einstellungen können nicht gelesen werden."),
+                      error + QStringLiteral("\n\nDas Programm arbeitet mit den Vorgaben; die Datei "
+                                             "bleibt unverändert."),
+                      mtWarning, mbOKOnly);
     mainWindow.ProcessParameters(args);
     return app.exec();
 }
