@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -288,6 +289,8 @@ void TwZevrinPadMain::createDockPanels()
         pcFileManager->setTabToolTip(index, QString::fromUtf8(def.caption));
     }
     pcFileManager->setTabVisible(5, false);
+    // Five picture tabs and the expand button fit the panel's designed width.
+    pcFileManager->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 22px; padding: 3px 2px; }"));
     auto *expandFileManager = new QToolButton(pcFileManager);
     expandFileManager->setObjectName(QStringLiteral("btExpandFileManager"));
     expandFileManager->setDefaultAction(Action(QStringLiteral("acViewExpandFilemanager")));
