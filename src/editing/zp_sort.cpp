@@ -60,7 +60,7 @@ TwLineSort::TwLineSort(QWidget *parent)
     txHeadline->setWordWrap(true);
     // Wrapping labels need a width to wrap at; the dialog's original width.
     txHeadline->setFixedWidth(278);
-    bandLayout->addWidget(txHeadline);
+    bandLayout->addWidget(txHeadline, 1, Qt::AlignLeft | Qt::AlignVCenter);
     outer->addWidget(band);
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
