@@ -4,7 +4,10 @@
 
 #include "searchui_fixture.h"
 
+#include "html_converter_hook.h"
 #include "zp_sort.h"
+
+#include <QFile>
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -155,4 +158,27 @@ TEST_F(LineSort, DeclinedQuestionOrCancelledDialogChangesNothing)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(textNow(), "b\na");
     EXPECT_FALSE(editor().isUndoAvailable());
+}
+
+TEST_F(SearchUi, PascalSourcesGetTheInterfaceFormOfTheGuid)
+{
+    const QString path = dir.filePath(QStringLiteral("unit1.pas"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("type\n");
+    file.close();
+    files->LoadFile(path, false);
+    editor().setSelectionPositions(5, 5);
+    trigger("acEditInsertGUID");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^type\n\\['\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}'\\]$"))
+                    .match(QString::fromUtf8(textNow()))
+                    .hasMatch())
+        << textNow().toStdString();
+}
+
+TEST_F(SearchUi, DocumentsUseTheEntityConversionOnceTheCommandsExist)
+{
+    const zv::HtmlConverterHook &hook = zv::HtmlConverterHook::installed();
+    EXPECT_EQ(hook.toHtml(QStringLiteral("Grüße")), "Gr&uuml;&szlig;e");
+    EXPECT_EQ(hook.toText(QStringLiteral("Gr&uuml;&szlig;e")), "Grüße");
 }
