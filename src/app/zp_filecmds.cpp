@@ -20,6 +20,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
@@ -121,6 +122,8 @@ TFileCommands::TFileCommands(TwZevrinPadMain &window)
         QTimer::singleShot(0, this, &TFileCommands::CloseActiveTab);
     });
     connect(pcEditor, &QTabWidget::currentChanged, this, &TFileCommands::onCurrentTabChanged);
+    if (QLabel *caretPanel = window.StatusPanel(0))
+        caretPanel->installEventFilter(this);
 
     if (QComboBox *selector = window.HighlighterSelector())
         connect(selector, QOverload<int>::of(&QComboBox::activated), this, &TFileCommands::onHighlighterChosen);
@@ -428,8 +431,12 @@ void TFileCommands::removeSheet(TzvTabSheet *sheet)
 {
     if (auto *edit = qobject_cast<TEditorTabSheet *>(sheet))
         emit searchResultsOwnerClosed(edit);
+    sheet->aboutToClose();
     pcEditor->removeTab(pcEditor->indexOf(sheet));
-    delete sheet;
+    sheet->hide();
+    // A frame may be inside its own event loop (a search on the calling
+    // thread) when its tab is closed: it is freed once that loop is left.
+    sheet->deleteLater();
 }
 
 void TFileCommands::CloseActiveTab()
@@ -808,6 +815,12 @@ bool TFileCommands::eventFilter(QObject *watched, QEvent *event)
     if (watched == &FWindow && event->type() == QEvent::WindowActivate) {
         QTimer::singleShot(0, this, &TFileCommands::CheckFileChanged);
         return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == FWindow.StatusPanel(0)) {
+        QAction *gotoLine = FWindow.Action(QStringLiteral("acEditGoto"));
+        if (gotoLine && gotoLine->isEnabled())
+            gotoLine->trigger();
+        return true;
     }
     if (watched == pcEditor || watched == pcEditor->tabBar()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {

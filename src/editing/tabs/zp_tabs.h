@@ -45,6 +45,8 @@ public:
     const TStatusPanels &StatusBar() const { return FStatusBar; }
 
     virtual void UpdateStatus(int what);
+    // Called just before the tab is removed and freed.
+    virtual void aboutToClose() {}
     // The text the tab shows (without the changed marker).
     QString caption() const { return FCaption; }
     void setCaption(const QString &caption);
@@ -171,6 +173,13 @@ public:
     // The frame's status text for panel 3 (find in files, file browser).
     void setStatusTextProvider(std::function<QString()> provider) { FStatusText = std::move(provider); }
     void UpdateStatus(int what) override;
+    void aboutToClose() override
+    {
+        if (beforeClose)
+            beforeClose();
+    }
+    // Runs before the tab is taken away (a search or comparison stops first).
+    std::function<void()> beforeClose;
 
 private:
     QPointer<QWidget> FFrame;
@@ -213,6 +222,12 @@ public:
     TZevrinSynEdit *CurrentEditor() const;
     void UpdateStatus(int what) override;
     void setOemEditor(bool value) override;
+    void aboutToClose() override
+    {
+        if (beforeClose)
+            beforeClose();
+    }
+    std::function<void()> beforeClose;
 
 private:
     QPointer<QWidget> FFrame;

@@ -1,0 +1,119 @@
+#include "zp_featuretabs.h"
+
+#include "highlighter.h"
+#include "zp_class.h"
+#include "zp_diff.h"
+#include "zp_ffind.h"
+#include "zp_filecmds.h"
+#include "zp_main.h"
+#include "zp_syn.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+TFeatureTabs::TFeatureTabs(TwZevrinPadMain &window, TFileCommands &files)
+    : QObject(&window)
+    , FWindow(window)
+    , FFiles(files)
+{
+    if (QAction *find = window.Action(QStringLiteral("acFileFindFiles"))) {
+        connect(find, &QAction::triggered, this, [this] { NewFindFileTab(defaultFolder(), FWindow.LastFilter()); });
+        window.setActionAvailable(QStringLiteral("acFileFindFiles"), true);
+    }
+    if (QAction *diff = window.Action(QStringLiteral("acFileDiff"))) {
+        connect(diff, &QAction::triggered, this, [this] {
+            TEditorTabSheet *sheet = FFiles.CurrentEditSheet();
+            NewTextDiffTab(sheet ? sheet->Filename() : QString(), QString());
+        });
+        window.setActionAvailable(QStringLiteral("acFileDiff"), true);
+    }
+}
+
+QString TFeatureTabs::defaultFolder() const
+{
+    if (TEditorTabSheet *sheet = FFiles.CurrentEditSheet(); sheet && !sheet->Filename().isEmpty())
+        return QFileInfo(sheet->Filename()).absolutePath();
+    if (!FWindow.startFolder().isEmpty())
+        return FWindow.startFolder();
+    return QDir::homePath();
+}
+
+TFindFileTabSheet *TFeatureTabs::NewFindFileTab(const QString &folder, int filterIndex)
+{
+    TZevrinSynEdit *editor = FFiles.CurrentEditor();
+    const QString selected = editor ? QString::fromUtf8(editor->selectedBytes()) : QString();
+
+    auto *sheet = new TFindFileTabSheet;
+    auto *frame = new zv::findfiles::TfrFileFinder;
+    sheet->setFrame(frame);
+    sheet->setStatusTextProvider([frame] { return frame->property("statusTextValue").toString(); });
+    sheet->beforeClose = [frame] { frame->StopSearch(); };
+    connect(frame, &zv::findfiles::TfrFileFinder::statusText, sheet, [sheet, frame](const QString &text) {
+        frame->setProperty("statusTextValue", text);
+        sheet->UpdateStatus(usFileName);
+    });
+    connect(frame, &zv::findfiles::TfrFileFinder::openFile, this,
+            [this](const zv::findfiles::FoundFileOpenRequest &request) {
+                FFiles.LoadFile(request.path, false);
+                TEditorTabSheet *opened = FFiles.CurrentEditSheet();
+                if (!opened || opened->Filename() != QFileInfo(request.path).absoluteFilePath())
+                    return;
+                TZevrinSynEdit *target = opened->Editor();
+                if (request.hasSelection) {
+                    target->setSelection(request.lineFrom, request.indexFrom, request.lineTo, request.indexTo);
+                    target->ensureCursorVisible();
+                } else if (!request.phrase.isEmpty()) {
+                    target->findFirst(request.phrase, false, request.matchCase, request.wholeWord, false,
+                                      true, 0, 0);
+                }
+            });
+
+    QString mask = QStringLiteral("*.*");
+    if (filterIndex > 0 && dmEditModule) {
+        if (THighlighter *h = dmEditModule->GetHighlighter(filterIndex)) {
+            const QString filter = h->filter();
+            const qsizetype bar = filter.indexOf(QLatin1Char('|'));
+            if (bar >= 0)
+                mask = filter.mid(bar + 1);
+        }
+    }
+    FFiles.InsertSheet(sheet);
+    frame->Init(mask, folder);
+    sheet->UpdateStatus(usAll);
+    if (!selected.isEmpty())
+        frame->SetPhrase(selected);
+    FWindow.UpdateItems();
+    return sheet;
+}
+
+TTextDiffTabSheet *TFeatureTabs::NewTextDiffTab(const QString &firstFile, const QString &secondFile)
+{
+    auto *sheet = new TTextDiffTabSheet;
+    auto *frame = new TfrTextDiff(nullptr, &FWindow.IniFile());
+    sheet->setFrame(frame, frame->edLeft, frame->edRight);
+    sheet->setHighlighterList(FWindow.HighlighterSelector());
+    sheet->beforeClose = [frame] { frame->CancelCompare(); };
+    connect(frame, &TfrTextDiff::UpdateStatusRequested, sheet, &TTextDiffTabSheet::UpdateStatus);
+    if (dmEditModule) {
+        const QStringList parts = dmEditModule->ActiveFilters().split(QLatin1Char('|'));
+        QStringList filters;
+        for (int i = 0; i + 1 < parts.size(); i += 2) {
+            QString description = parts.at(i);
+            const qsizetype paren = description.indexOf(QLatin1String(" ("));
+            if (paren >= 0)
+                description.truncate(paren);
+            QString masks = parts.at(i + 1);
+            masks.replace(QLatin1Char(';'), QLatin1Char(' ')).replace(QLatin1String("*.*"), QLatin1String("*"));
+            filters << QStringLiteral("%1 (%2)").arg(description, masks);
+        }
+        frame->setOpenDialogFilters(filters, qBound(0, FWindow.LastFilter(), qMax(0, int(filters.size()) - 1)));
+    }
+    frame->setStartFolderProvider([this] { return defaultFolder(); });
+    FFiles.InsertSheet(sheet);
+    frame->Init(firstFile, secondFile);
+    sheet->UpdateStatus(usAll);
+    FWindow.UpdateItems();
+    return sheet;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The tabs that host a feature frame: find in files and the text compare.
+// They are created from the File menu and placed like every other tab.
+
+#include <QObject>
+#include <QString>
+
+class TFileCommands;
+class TwZevrinPadMain;
+class TFindFileTabSheet;
+class TTextDiffTabSheet;
+
+class TFeatureTabs : public QObject
+{
+    Q_OBJECT
+public:
+    TFeatureTabs(TwZevrinPadMain &window, TFileCommands &files);
+
+    // FilterIndex is the 0-based index into the highlighter filters; 0 or an
+    // unknown index searches every file.
+    TFindFileTabSheet *NewFindFileTab(const QString &folder, int filterIndex);
+    TTextDiffTabSheet *NewTextDiffTab(const QString &firstFile, const QString &secondFile);
+
+private:
+    QString defaultFolder() const;
+
+    TwZevrinPadMain &FWindow;
+    TFileCommands &FFiles;
+};
