@@ -97,17 +97,7 @@ TTextDiffTabSheet *TFeatureTabs::NewTextDiffTab(const QString &firstFile, const 
     sheet->beforeClose = [frame] { frame->CancelCompare(); };
     connect(frame, &TfrTextDiff::UpdateStatusRequested, sheet, &TTextDiffTabSheet::UpdateStatus);
     if (dmEditModule) {
-        const QStringList parts = dmEditModule->ActiveFilters().split(QLatin1Char('|'));
-        QStringList filters;
-        for (int i = 0; i + 1 < parts.size(); i += 2) {
-            QString description = parts.at(i);
-            const qsizetype paren = description.indexOf(QLatin1String(" ("));
-            if (paren >= 0)
-                description.truncate(paren);
-            QString masks = parts.at(i + 1);
-            masks.replace(QLatin1Char(';'), QLatin1Char(' ')).replace(QLatin1String("*.*"), QLatin1String("*"));
-            filters << QStringLiteral("%1 (%2)").arg(description, masks);
-        }
+        const QStringList filters = qtFileDialogFilters(dmEditModule->ActiveFilters());
         frame->setOpenDialogFilters(filters, qBound(0, FWindow.LastFilter(), qMax(0, int(filters.size()) - 1)));
     }
     frame->setStartFolderProvider([this] { return defaultFolder(); });

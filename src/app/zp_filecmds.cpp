@@ -866,14 +866,10 @@ bool TFileCommands::handleDrop(QDropEvent *event)
 
 // --------------------------------------------------------------- the dialogs
 
-QString TFileCommands::dialogFilters() const
+QStringList qtFileDialogFilters(const QString &filters)
 {
-    QString active = dmEditModule ? dmEditModule->ActiveFilters() : QString();
-    active += QStringLiteral("|Comma Separated Values (*.csv)|*.csv|dBase-Dateien (*.dbf)|*.dbf");
-    if (active.startsWith(QLatin1Char('|')))
-        active.remove(0, 1);
-    const QStringList parts = active.split(QLatin1Char('|'));
-    QStringList filters;
+    const QStringList parts = filters.split(QLatin1Char('|'));
+    QStringList result;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts.at(i);
         const qsizetype paren = description.indexOf(QLatin1String(" ("));
@@ -883,9 +879,18 @@ QString TFileCommands::dialogFilters() const
         for (QString &mask : masks)
             if (mask == QLatin1String("*.*"))
                 mask = QStringLiteral("*");
-        filters << QStringLiteral("%1 (%2)").arg(description, masks.join(QLatin1Char(' ')));
+        result << QStringLiteral("%1 (%2)").arg(description, masks.join(QLatin1Char(' ')));
     }
-    return filters.join(QLatin1String(";;"));
+    return result;
+}
+
+QString TFileCommands::dialogFilters() const
+{
+    QString active = dmEditModule ? dmEditModule->ActiveFilters() : QString();
+    active += QStringLiteral("|Comma Separated Values (*.csv)|*.csv|dBase-Dateien (*.dbf)|*.dbf");
+    if (active.startsWith(QLatin1Char('|')))
+        active.remove(0, 1);
+    return qtFileDialogFilters(active).join(QLatin1String(";;"));
 }
 
 QString TFileCommands::defaultOpenDialogFolder() const

@@ -18,6 +18,10 @@ class QTabWidget;
 class TwZevrinPadMain;
 class TZevrinSynEdit;
 
+// A dialog filter string of the form "Beschreibung (*.a,*.b)|*.a;*.b|…" as
+// the name filters of a Qt file dialog.
+QStringList qtFileDialogFilters(const QString &filters);
+
 class TFileCommands : public QObject
 {
     Q_OBJECT

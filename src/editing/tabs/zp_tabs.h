@@ -45,8 +45,14 @@ public:
     const TStatusPanels &StatusBar() const { return FStatusBar; }
 
     virtual void UpdateStatus(int what);
-    // Called just before the tab is removed and freed.
-    virtual void aboutToClose() {}
+    // Runs just before the tab is removed and freed (a search or a
+    // comparison stops first).
+    std::function<void()> beforeClose;
+    void aboutToClose()
+    {
+        if (beforeClose)
+            beforeClose();
+    }
     // The text the tab shows (without the changed marker).
     QString caption() const { return FCaption; }
     void setCaption(const QString &caption);
@@ -173,13 +179,6 @@ public:
     // The frame's status text for panel 3 (find in files, file browser).
     void setStatusTextProvider(std::function<QString()> provider) { FStatusText = std::move(provider); }
     void UpdateStatus(int what) override;
-    void aboutToClose() override
-    {
-        if (beforeClose)
-            beforeClose();
-    }
-    // Runs before the tab is taken away (a search or comparison stops first).
-    std::function<void()> beforeClose;
 
 private:
     QPointer<QWidget> FFrame;
@@ -222,12 +221,6 @@ public:
     TZevrinSynEdit *CurrentEditor() const;
     void UpdateStatus(int what) override;
     void setOemEditor(bool value) override;
-    void aboutToClose() override
-    {
-        if (beforeClose)
-            beforeClose();
-    }
-    std::function<void()> beforeClose;
 
 private:
     QPointer<QWidget> FFrame;
