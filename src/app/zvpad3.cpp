@@ -8,6 +8,7 @@
 #include "zp_featuretabs.h"
 #include "zp_filecmds.h"
 #include "zp_main.h"
+#include "zp_panelcmds.h"
 #include "zp_searchcmds.h"
 #include "zp_syn.h"
 #include "zp_textcmds.h"
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
     editModule.InitFilters();
     TFileCommands files(mainWindow);
     TFeatureTabs featureTabs(mainWindow, files);
+    TPanelCommands panels(mainWindow);
     TSearchCommands search(mainWindow, files);
     TTextCommands text(mainWindow, files);
     if (instance)

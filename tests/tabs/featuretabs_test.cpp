@@ -101,3 +101,34 @@ TEST_F(FeatureTabs, CompareTabTakesTheActiveFileAsFirst)
     shoot("compare");
     EXPECT_EQ(files->CurrentEditor(), frame->edLeft);
 }
+
+#include "zp_panelcmds.h"
+
+#include <QDockWidget>
+
+TEST_F(FeatureTabs, MultipanelExpandsAndReducesBetweenItsLimits)
+{
+    TPanelCommands panels(*window);
+    QDockWidget *multipanel = window->MultiPanel();
+    multipanel->show();
+    QTest::qWait(20);
+    QAction *expand = window->Action("acViewExpandMultipanel");
+    ASSERT_TRUE(expand && expand->isEnabled());
+    const int before = multipanel->height();
+    ASSERT_LT(before, window->MultiPanelMaxHeight);
+    expand->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(multipanel->height(), window->MultiPanelMaxHeight);
+    expand->trigger();
+    QTest::qWait(20);
+    // Reduced to the minimum, or to the least the panel's content allows.
+    EXPECT_EQ(multipanel->height(),
+              qMax(window->MultiPanelMinHeight, multipanel->minimumSizeHint().height()));
+
+    window->Action("acViewSetMultipanelMaxHeight")->trigger();
+    EXPECT_EQ(window->MultiPanelMaxHeight, multipanel->height());
+    EXPECT_LE(window->MultiPanelMinHeight, window->MultiPanelMaxHeight);
+    window->Action("acViewRestoreMultipanelHeights")->trigger();
+    EXPECT_EQ(window->MultiPanelMinHeight, 100);
+    EXPECT_EQ(window->MultiPanelMaxHeight, 250);
+}
