@@ -321,3 +321,17 @@ TEST_F(FileCommands, DesktopRoundTripKeepsCaretsBookmarksAndActiveTab)
     files->LoadDesktop(session, false);
     EXPECT_EQ(captions(), (QStringList{"a.txt", "b.txt"}));
 }
+
+TEST_F(FileCommands, ExitWritesTheAutomaticDesktopAndHistoryOrErasesTheDesktop)
+{
+    const QString a = file("a.txt", "a\nb\n");
+    files->LoadFile(a, false);
+    files.reset(); // what the program does at exit, before the window writes its settings
+    EXPECT_EQ(window->IniFile().ReadString("Tabs", "0_Filename", ""), a);
+    EXPECT_EQ(window->IniFile().ReadString("History", "MRU1", ""), a);
+
+    window->IniFile().WriteBool("Options", "SaveDesktop", false);
+    files = std::make_unique<TFileCommands>(*window);
+    files.reset();
+    EXPECT_FALSE(window->IniFile().SectionExists("Tabs"));
+}
