@@ -22,27 +22,13 @@ TwSaveOpenBuffers::TwSaveOpenBuffers(const QString &caption, const QStringList &
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *top = new QFrame(this);
-    top->setAutoFillBackground(true);
-    QPalette pal = top->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    top->setPalette(pal);
-    top->setMinimumHeight(41);
-    auto *topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(8, 2, 8, 2);
-    auto *headline = new QLabel(
+    QLabel *headline = nullptr;
+    outer->addWidget(zv::createHeadlineBand(
+        this, headline,
         QStringLiteral("Folgende Texte sind noch nicht gespeichert. Markieren Sie die Texte, die "
                        "Sie vor dem Beenden speichern wollen."),
-        top);
-    headline->setWordWrap(true);
-    topLayout->addWidget(headline);
-    outer->addWidget(top);
-
-    auto *line1 = new QFrame(this);
-    line1->setFrameShape(QFrame::HLine);
-    line1->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(line1);
+        false));
+    outer->addWidget(zv::createSeparatorLine(this));
 
     auto *middle = new QHBoxLayout;
     middle->setContentsMargins(8, 12, 8, 8);
@@ -65,10 +51,7 @@ TwSaveOpenBuffers::TwSaveOpenBuffers(const QString &caption, const QStringList &
     middle->addLayout(listColumn, 1);
     outer->addLayout(middle, 1);
 
-    auto *line2 = new QFrame(this);
-    line2->setFrameShape(QFrame::HLine);
-    line2->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(line2);
+    outer->addWidget(zv::createSeparatorLine(this));
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(8, 8, 8, 8);

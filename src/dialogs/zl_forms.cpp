@@ -1,6 +1,9 @@
 #include "zl_forms.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -60,6 +63,39 @@ void applyZevrinFont(QWidget *widget)
     // The desktop's own UI font is the nearest match on other systems.
     Q_UNUSED(widget);
 #endif
+}
+
+QFrame *createHeadlineBand(QWidget *parent, QLabel *&label, const QString &text, bool bold)
+{
+    auto *band = new QFrame(parent);
+    band->setObjectName(QStringLiteral("pnTop"));
+    band->setAutoFillBackground(true);
+    QPalette pal = band->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    band->setPalette(pal);
+    band->setMinimumHeight(41);
+    auto *layout = new QHBoxLayout(band);
+    layout->setContentsMargins(12, 4, 12, 4);
+    label = new QLabel(text, band);
+    label->setObjectName(QStringLiteral("txHeadline"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    layout->addWidget(label, 1);
+    return band;
+}
+
+QFrame *createSeparatorLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 } // namespace zv

@@ -8,6 +8,9 @@
 #include <QRect>
 #include <QWidget>
 
+class QFrame;
+class QLabel;
+
 namespace zv {
 // The place of a window of the given size centred over `owner` (or over the
 // screen when owner is empty), moved to 0 where it would start left of or
@@ -21,6 +24,11 @@ QRect workAreaOfMainWindow();
 QWidget *mainWindowWidget();
 // Applies the common font family to a top-level window or frame.
 void applyZevrinFont(QWidget *widget);
+// The white band with a word-wrapped headline across the top of a dialog.
+QFrame *createHeadlineBand(QWidget *parent, QLabel *&label, const QString &text = QString(),
+                           bool bold = true);
+// A sunken horizontal line between the parts of a dialog.
+QFrame *createSeparatorLine(QWidget *parent);
 } // namespace zv
 
 class TZevrinForm : public QMainWindow

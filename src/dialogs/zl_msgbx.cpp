@@ -106,13 +106,6 @@ QLabel *wrappedLabel(QWidget *parent)
     return label;
 }
 
-QFrame *line(QWidget *parent)
-{
-    auto *f = new QFrame(parent);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
-}
 } // namespace
 
 TwZvMessage::TwZvMessage(QWidget *parent)
@@ -126,26 +119,8 @@ TwZvMessage::TwZvMessage(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *pnTop = new QFrame(this);
-    pnTop->setObjectName(QStringLiteral("pnTop"));
-    pnTop->setAutoFillBackground(true);
-    QPalette pal = pnTop->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    pnTop->setPalette(pal);
-    pnTop->setMinimumHeight(41);
-    auto *topLayout = new QHBoxLayout(pnTop);
-    topLayout->setContentsMargins(8, 2, 8, 2);
-    m_txHeadline = new QLabel(pnTop);
-    m_txHeadline->setObjectName(QStringLiteral("txHeadline"));
-    m_txHeadline->setWordWrap(true);
-    QFont bold = m_txHeadline->font();
-    bold.setBold(true);
-    m_txHeadline->setFont(bold);
-    m_txHeadline->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    topLayout->addWidget(m_txHeadline);
-    outer->addWidget(pnTop);
-    outer->addWidget(line(this));
+    outer->addWidget(zv::createHeadlineBand(this, m_txHeadline));
+    outer->addWidget(zv::createSeparatorLine(this));
 
     auto *pnMessage = new QWidget(this);
     auto *msgLayout = new QHBoxLayout(pnMessage);
@@ -214,7 +189,7 @@ TwZvMessage::TwZvMessage(QWidget *parent)
     m_nbContent->addWidget(pageParameter);
 
     outer->addWidget(pnMessage, 1);
-    outer->addWidget(line(this));
+    outer->addWidget(zv::createSeparatorLine(this));
 
     auto *pnButtons = new QWidget(this);
     pnButtons->setObjectName(QStringLiteral("pnButtons"));

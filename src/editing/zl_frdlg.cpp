@@ -26,36 +26,6 @@ TZvFindReplaceDialog::Responder &responder()
     return instance;
 }
 
-QFrame *headlineBand(QWidget *parent, QLabel *&label)
-{
-    auto *band = new QFrame(parent);
-    band->setObjectName(QStringLiteral("pnTop"));
-    band->setAutoFillBackground(true);
-    QPalette pal = band->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    band->setPalette(pal);
-    band->setMinimumHeight(41);
-    auto *layout = new QHBoxLayout(band);
-    layout->setContentsMargins(12, 4, 12, 4);
-    label = new QLabel(band);
-    label->setObjectName(QStringLiteral("txHeadline"));
-    label->setWordWrap(true);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    layout->addWidget(label);
-    return band;
-}
-
-QFrame *separator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 // Two radio buttons of one group in a row; they exclude only each other.
 QWidget *radioPair(QWidget *parent, QRadioButton *&first, const QString &firstText, const char *firstName,
                    QRadioButton *&second, const QString &secondText, const char *secondName)
@@ -105,8 +75,8 @@ TwZvSearchReplace::TwZvSearchReplace(TZvFindReplaceType type, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    outer->addWidget(headlineBand(this, txHeadline));
-    outer->addWidget(separator(this));
+    outer->addWidget(zv::createHeadlineBand(this, txHeadline));
+    outer->addWidget(zv::createSeparatorLine(this));
 
     auto *body = new QWidget(this);
     auto *grid = new QGridLayout(body);
@@ -182,7 +152,7 @@ TwZvSearchReplace::TwZvSearchReplace(TZvFindReplaceType type, QWidget *parent)
                     row++, 2);
     grid->setColumnStretch(2, 1);
     outer->addWidget(body);
-    outer->addWidget(separator(this));
+    outer->addWidget(zv::createSeparatorLine(this));
 
     auto *buttons = new QWidget(this);
     auto *buttonLayout = new QHBoxLayout(buttons);

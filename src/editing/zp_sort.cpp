@@ -44,28 +44,13 @@ TwLineSort::TwLineSort(QWidget *parent)
     outer->setSpacing(0);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
-    auto *band = new QFrame(this);
-    band->setObjectName(QStringLiteral("pnTop"));
-    band->setAutoFillBackground(true);
-    QPalette pal = band->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    band->setPalette(pal);
-    band->setMinimumHeight(41);
-    auto *bandLayout = new QHBoxLayout(band);
-    bandLayout->setContentsMargins(12, 4, 12, 4);
-    txHeadline = new QLabel(
-        QStringLiteral("Legen Sie die gewünschten Optionen fest um den Text zeilenweise zu sortieren:"), band);
-    txHeadline->setObjectName(QStringLiteral("txHeadline"));
-    txHeadline->setWordWrap(true);
+    QFrame *band = zv::createHeadlineBand(
+        this, txHeadline,
+        QStringLiteral("Legen Sie die gewünschten Optionen fest um den Text zeilenweise zu sortieren:"));
     // Wrapping labels need a width to wrap at; the dialog's original width.
     txHeadline->setFixedWidth(278);
-    bandLayout->addWidget(txHeadline, 1, Qt::AlignLeft | Qt::AlignVCenter);
     outer->addWidget(band);
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(line);
+    outer->addWidget(zv::createSeparatorLine(this));
 
     auto *body = new QWidget(this);
     auto *bodyLayout = new QVBoxLayout(body);
