@@ -59,6 +59,13 @@ public:
     // The line-break commands of the Format menu; the next write uses it.
     void setLineBreak(LineBreakFormat format) { m_lineBreak = format; }
     qint64 TimeStamp() const { return m_timeStamp; }
+    // The hex view reads and writes a file's bytes itself; this binds the
+    // document to that file and the time stamp seen at that read or write.
+    void bindFile(const QString &fileName, qint64 timeStamp)
+    {
+        m_fileName = fileName;
+        m_timeStamp = timeStamp;
+    }
 
     // The table code-page text goes through: OEM or ANSI by the mode.
     const CodePage &codePage() const;
