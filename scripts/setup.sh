@@ -11,6 +11,7 @@ PACKAGES=(
   clang
   fonts-dejavu-core breeze-icon-theme
   xvfb xauth
+  xdg-utils
 )
 
 missing=()
