@@ -111,6 +111,8 @@ void TZevrinSynEdit::applyConstructionDefaults()
     setMarginMarkerMask(kNumberMargin, 0);
     for (int i = 0; i < kBookmarkCount; ++i)
         markerDefine(char('0' + i), i);
+    // Paper is white whatever the screen's background is.
+    SendScintilla(SCI_SETPRINTCOLOURMODE, SC_PRINT_COLOURONWHITE);
 }
 
 void TZevrinSynEdit::removeStolenKeys()
@@ -295,6 +297,17 @@ QByteArray TZevrinSynEdit::lineBytes(int line) const
     const char *data = reinterpret_cast<const char *>(
         SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
     return data ? QByteArray(data, end - start) : QByteArray();
+}
+
+QByteArray TZevrinSynEdit::rangeBytes(qint64 from, qint64 to) const
+{
+    const qint64 length = byteLength();
+    from = qBound<qint64>(0, from, length);
+    to = qBound<qint64>(from, to, length);
+    if (from == to)
+        return {};
+    const char *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, from, long(to - from)));
+    return data ? QByteArray(data, to - from) : QByteArray();
 }
 
 int TZevrinSynEdit::lineCount() const
@@ -487,6 +500,85 @@ QPair<int, int> TZevrinSynEdit::visibleLineRange() const
     const int first = int(SendScintilla(SCI_DOCLINEFROMVISIBLE, firstVisible));
     const int last = int(SendScintilla(SCI_DOCLINEFROMVISIBLE, firstVisible + onScreen));
     return {first, qMin(last, lineCount() - 1)};
+}
+
+void TZevrinSynEdit::styleRange(qint64 from, qint64 to)
+{
+    const qint64 length = byteLength();
+    from = qBound<qint64>(0, from, length);
+    to = qBound<qint64>(from, to, length);
+    // Lexers restart at the first unstyled byte, so styling from there is
+    // both correct and no more work than needed.
+    const qint64 endStyled = qint64(SendScintilla(SCI_GETENDSTYLED));
+    if (endStyled < to)
+        SendScintilla(SCI_COLOURISE, long(qMin(endStyled, from)), long(to));
+}
+
+QByteArray TZevrinSynEdit::styleBytes(qint64 from, qint64 to) const
+{
+    const qint64 length = byteLength();
+    from = qBound<qint64>(0, from, length);
+    to = qBound<qint64>(from, to, length);
+    struct TextRange
+    {
+        long cpMin;
+        long cpMax;
+        char *text;
+    };
+    constexpr qint64 kChunk = 1 << 20;
+    QByteArray styles(to - from, '\0');
+    QByteArray pairs;
+    for (qint64 at = from; at < to; at += kChunk) {
+        const qint64 end = qMin(to, at + kChunk);
+        pairs.resize(2 * (end - at) + 2);
+        TextRange range{long(at), long(end), pairs.data()};
+        SendScintilla(SCI_GETSTYLEDTEXT, 0UL, &range);
+        // Scintilla gives character and style bytes in turn.
+        char *out = styles.data() + (at - from);
+        const char *in = pairs.constData() + 1;
+        for (qint64 i = 0, n = end - at; i < n; ++i)
+            out[i] = in[2 * i];
+    }
+    return styles;
+}
+
+TZevrinSynEdit::StyleLook TZevrinSynEdit::styleLook(int style) const
+{
+    auto color = [](long bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); };
+    StyleLook look;
+    look.fore = color(SendScintilla(SCI_STYLEGETFORE, (unsigned long)style));
+    look.back = color(SendScintilla(SCI_STYLEGETBACK, (unsigned long)style));
+    look.bold = SendScintilla(SCI_STYLEGETBOLD, (unsigned long)style) != 0;
+    look.italic = SendScintilla(SCI_STYLEGETITALIC, (unsigned long)style) != 0;
+    look.underline = SendScintilla(SCI_STYLEGETUNDERLINE, (unsigned long)style) != 0;
+    return look;
+}
+
+qint64 TZevrinSynEdit::selectionStartPosition() const
+{
+    return qint64(SendScintilla(SCI_GETSELECTIONSTART));
+}
+
+qint64 TZevrinSynEdit::selectionEndPosition() const
+{
+    return qint64(SendScintilla(SCI_GETSELECTIONEND));
+}
+
+void TZevrinSynEdit::setPrintLook(bool on, int tabWidth)
+{
+    if (on == (m_printSavedTabWidth >= 0))
+        return;
+    if (on) {
+        m_printSavedTabWidth = int(SendScintilla(SCI_GETTABWIDTH));
+        m_printSavedNumberWidth = int(SendScintilla(SCI_GETMARGINWIDTHN, kNumberMargin));
+        SendScintilla(SCI_SETTABWIDTH, tabWidth > 0 ? tabWidth : 8);
+        // Scintilla prints a line-number margin when one is shown.
+        SendScintilla(SCI_SETMARGINWIDTHN, kNumberMargin, 0L);
+    } else {
+        SendScintilla(SCI_SETTABWIDTH, m_printSavedTabWidth);
+        SendScintilla(SCI_SETMARGINWIDTHN, kNumberMargin, long(m_printSavedNumberWidth));
+        m_printSavedTabWidth = -1;
+    }
 }
 
 void TZevrinSynEdit::updateBracketMarking()

@@ -19,6 +19,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
+#include <QColor>
 #include <QPair>
 #include <array>
 
@@ -59,6 +60,8 @@ public:
     QByteArray textBytes() const;
     qint64 byteLength() const;
     QByteArray lineBytes(int line) const;
+    // The bytes [from, to), bounded to the text.
+    QByteArray rangeBytes(qint64 from, qint64 to) const;
     int lineCount() const;
 
     // Caret and selection.
@@ -98,6 +101,28 @@ public:
     // The first and last document lines on screen.
     QPair<int, int> visibleLineRange() const;
 
+    // Styles and printing. styleRange runs the highlighter over the bytes
+    // [from, to) now (a big document is otherwise styled only near the
+    // screen); styleBytes then gives one style number per byte of that range.
+    void styleRange(qint64 from, qint64 to);
+    QByteArray styleBytes(qint64 from, qint64 to) const;
+    struct StyleLook
+    {
+        QColor fore;
+        QColor back;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+    };
+    // How a style number (0..255) is drawn right now.
+    StyleLook styleLook(int style) const;
+    // The selection's byte range in text order; both equal when nothing is selected.
+    qint64 selectionStartPosition() const;
+    qint64 selectionEndPosition() const;
+    // While on, the text is printed with this tab width and without line
+    // numbers; off brings the screen's tab width and gutter back.
+    void setPrintLook(bool on, int tabWidth = 8);
+
     // The positions of the marked brackets, -1 when none is marked.
     QPair<qint64, qint64> markedBrackets() const { return m_markedBrackets; }
 
@@ -128,6 +153,8 @@ private:
     QPair<qint64, qint64> m_markedBrackets{-1, -1};
     std::array<int, kBookmarkCount> m_bookmarkHandles;
     std::array<int, kBookmarkCount> m_bookmarkColumns;
+    int m_printSavedTabWidth = -1; // >= 0 while the print look is on
+    int m_printSavedNumberWidth = 0;
 };
 
 // Applies the display settings to any editor control, in this order:
