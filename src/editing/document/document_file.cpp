@@ -1,5 +1,8 @@
 #include "document_file.h"
 
+#include "zl_utils.h"
+
+#include "file_reader.h"
 #include "file_stamp.h"
 #include "safe_file_writer.h"
 
@@ -73,34 +76,20 @@ std::optional<QByteArray> DocumentFile::setOemEditor(bool on, const QByteArray &
 
 bool DocumentFile::UsesHtmlConverter(const QString &fileName) const
 {
-    return zv::UsesHtmlConverter(fileName, m_settings);
+    return ::UsesHtmlConverter(fileName, m_settings.htmlConverter, m_settings.htmlConverterExtensions);
 }
 
 LoadResult DocumentFile::LoadFile(const QString &fileName)
 {
     LoadResult result;
-    const QFileInfo info(fileName);
-    if (!info.exists()) {
-        result.status = LoadResult::NotFound;
+    FileReadResult read = readRegularFile(fileName, m_settings.maxFileSize);
+    if (read.status != FileReadResult::Read) {
+        result.status = read.status == FileReadResult::NotFound ? LoadResult::NotFound : LoadResult::Failed;
+        result.error = read.error;
         return result;
     }
-    result.status = LoadResult::Failed;
-    // FIFOs and devices would block or never end.
-    if (!info.isFile()) {
-        result.error = QStringLiteral("%1 ist keine normale Datei und wird nicht geöffnet.").arg(native(fileName));
-        return result;
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(native(fileName), file.errorString());
-        return result;
-    }
-    const qint64 timeStamp = timeStampOf(fileName);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(native(fileName), file.errorString());
-        return result;
-    }
+    const qint64 timeStamp = read.mtimeNs;
+    const QByteArray bytes = std::move(read.bytes);
 
     DecodedText decoded = decodeText(bytes, codePage(), m_settings.detectUtf8);
     if (UsesHtmlConverter(fileName))

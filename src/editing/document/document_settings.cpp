@@ -17,6 +17,8 @@ DocumentSettings DocumentSettings::read(const TzvIniFile &ini)
     s.htmlConverter = ini.ReadBool(editor, QStringLiteral("HTMLConverter"), d.htmlConverter);
     s.htmlConverterExtensions = ini.ReadString(editor, QStringLiteral("HTMLConverterExtensions"), d.htmlConverterExtensions);
     s.detectUtf8 = ini.ReadBool(editor, QStringLiteral("DetectUTF8"), d.detectUtf8);
+    if (const int mb = ini.ReadInteger(options, QStringLiteral("MaxFileSizeMB"), int(d.maxFileSize >> 20)); mb > 0)
+        s.maxFileSize = qint64(mb) << 20;
     s.ansiCodepage = ini.ReadInteger(editor, QStringLiteral("AnsiCodepage"), d.ansiCodepage);
     s.oemCodepage = ini.ReadInteger(editor, QStringLiteral("OemCodepage"), d.oemCodepage);
     s.ansiFont = ini.ReadString(editor, QStringLiteral("AnsiFont"), d.ansiFont);
@@ -24,19 +26,6 @@ DocumentSettings DocumentSettings::read(const TzvIniFile &ini)
     s.oemFont = ini.ReadString(editor, QStringLiteral("OemFont"), d.oemFont);
     s.oemFontSize = ini.ReadInteger(editor, QStringLiteral("OemFontSize"), d.oemFontSize);
     return s;
-}
-
-bool UsesHtmlConverter(const QString &fileName, const DocumentSettings &settings)
-{
-    if (!settings.htmlConverter)
-        return false;
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0 || dot + 1 >= name.size())
-        return false;
-    const QString ext = name.mid(dot + 1).toUpper();
-    const QString list = u';' + settings.htmlConverterExtensions.toUpper() + u';';
-    return list.contains(u';' + ext + u';') || list.contains(QStringLiteral(";.") + ext + u';');
 }
 
 QString backupFileName(const QString &fileName, int backupKind)

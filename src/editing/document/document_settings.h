@@ -14,6 +14,8 @@ struct DocumentSettings
     bool htmlConverter = false;
     QString htmlConverterExtensions = QStringLiteral(".htm;.html;.php");
     bool detectUtf8 = true;
+    // Larger files are refused before reading (Options/MaxFileSizeMB).
+    qint64 maxFileSize = qint64(4096) * 1024 * 1024;
     int ansiCodepage = 1252;
     int oemCodepage = 850;
     QString ansiFont = QStringLiteral("Courier New");
@@ -23,11 +25,6 @@ struct DocumentSettings
 
     static DocumentSettings read(const TzvIniFile &ini);
 };
-
-// Whether the HTML entity converter applies to a file: the converter is on
-// and the file's extension, without regard to case, is one of the ";"
-// separated entries, each given with or without its dot.
-bool UsesHtmlConverter(const QString &fileName, const DocumentSettings &settings);
 
 // "Dateiname.txt" -> "Dateiname.~txt" (a name without extension gets "~"
 // appended) for kind 1, "Dateiname.txt.bak" for kind 2, empty otherwise.
