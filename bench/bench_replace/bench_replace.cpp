@@ -12,6 +12,7 @@
 #include "replace_all.h"
 #include "search_results.h"
 
+#include "zl_modal.h"
 #include "zp_class.h"
 #include "zp_filecmds.h"
 #include "zp_main.h"
@@ -90,7 +91,8 @@ EditorFigures measureEditorPath(const QByteArray &text)
     editor->setSelectionPositions(0, 0);
     QApplication::processEvents();
 
-    TZvFindReplaceDialog::setResponder([](TwZvSearchReplace &form) {
+    setDialogAnswerer([](QDialog &dialog) {
+        auto &form = static_cast<TwZvSearchReplace &>(dialog);
         form.cbFindText->setEditText(QStringLiteral("zvMatchWord"));
         form.cbReplaceText->setEditText(QStringLiteral("replacedWord"));
         form.cbPrompt->setChecked(false);
@@ -106,7 +108,7 @@ EditorFigures measureEditorPath(const QByteArray &text)
     figures.replaced = replaced.count("replacedWord");
     editor->undo();
     figures.undoRestores = editor->textBytes() == text && !editor->isUndoAvailable();
-    TZvFindReplaceDialog::setResponder({});
+    setDialogAnswerer({});
 
     window.SetExtendedSearch(true);
     editor->setSelectionPositions(0, 0);

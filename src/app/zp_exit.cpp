@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-std::function<void(TwSaveOpenBuffers &)> SaveOpenBuffersResponder;
 
 TwSaveOpenBuffers::TwSaveOpenBuffers(const QString &caption, const QStringList &names,
                                      QWidget *parent)

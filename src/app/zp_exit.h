@@ -31,7 +31,3 @@ private:
     QListWidget *m_list = nullptr;
     Answer m_answer = Cancel;
 };
-
-// Lets tests answer the list dialog without a modal loop: when set, it is
-// called instead of exec() and ends the dialog through finish().
-extern std::function<void(TwSaveOpenBuffers &)> SaveOpenBuffersResponder;

@@ -1,6 +1,9 @@
 #include "zp_filecmds.h"
 
+#include "zl_modal.h"
+
 #include "desktop/desktop_file.h"
+#include "hex_editor.h"
 #include "paths.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
@@ -42,6 +45,9 @@ QIcon iconForSheet(const TzvTabSheet *sheet, const QStyle *style)
 {
     switch (sheet->SheetType()) {
     case tstEdit:
+        if (static_cast<const TEditorTabSheet *>(sheet)->HexEdit())
+            return QIcon::fromTheme(QStringLiteral("application-octet-stream"),
+                                    style->standardIcon(QStyle::SP_DriveHDIcon));
         return QIcon::fromTheme(QStringLiteral("text-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
     case tstFilefind:
         return QIcon::fromTheme(QStringLiteral("edit-find"), style->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -63,15 +69,36 @@ class TFileCommands::EditTarget : public IEditCommandTarget
 public:
     explicit EditTarget(TFileCommands &files) : m_files(files) {}
 
-    TZevrinSynEdit *editor() const { return m_files.CurrentEditor(); }
+    // In the hex view the text editor is hidden and never written: undo,
+    // redo and select all act on the bytes; there is no clipboard there.
+    TZevrinSynEdit *editor() const { return m_files.CurrentEditorInHexMode() ? nullptr : m_files.CurrentEditor(); }
+    THexEditor *hex() const { return m_files.CurrentEditorInHexMode() ? m_files.CurrentHexEditor() : nullptr; }
     bool IsHexView() const override { return m_files.CurrentEditorInHexMode(); }
     bool IsReadOnly() const override { return editor() && editor()->isReadOnly(); }
-    void Undo() override { if (editor() && !IsReadOnly()) editor()->undo(); }
-    void Redo() override { if (editor() && !IsReadOnly()) editor()->redo(); }
+    void Undo() override
+    {
+        if (hex())
+            hex()->undo();
+        else if (editor() && !IsReadOnly())
+            editor()->undo();
+    }
+    void Redo() override
+    {
+        if (hex())
+            hex()->redo();
+        else if (editor() && !IsReadOnly())
+            editor()->redo();
+    }
     void CutToClipboard() override { if (editor() && !IsReadOnly()) editor()->cut(); }
     void CopyToClipboard() override { if (editor()) editor()->copy(); }
     void PasteFromClipboard() override { if (editor() && !IsReadOnly()) editor()->paste(); }
-    void SelectAll() override { if (editor()) editor()->selectAll(true); }
+    void SelectAll() override
+    {
+        if (hex())
+            hex()->selectAll();
+        else if (editor())
+            editor()->selectAll(true);
+    }
     TCaretPos CaretPos() const override
     {
         return editor() ? TCaretPos{editor()->caretLine(), editor()->caretColumn()} : TCaretPos{};
@@ -91,7 +118,13 @@ public:
     }
     void ClearBookmark(int number) override { if (editor()) editor()->ClearBookMark(number); }
     void GotoBookmark(int number) override { if (editor()) editor()->GotoBookMark(number); }
-    void FocusEditor() override { if (editor()) editor()->setFocus(); }
+    void FocusEditor() override
+    {
+        if (hex())
+            hex()->setFocus();
+        else if (editor())
+            editor()->setFocus();
+    }
 
 private:
     TFileCommands &m_files;
@@ -146,13 +179,18 @@ TFileCommands::TFileCommands(TwZevrinPadMain &window)
             default: state.kind = TTabKind::None; break;
             }
         }
-        if (TEditorTabSheet *edit = CurrentEditSheet()) {
+        if (TEditorTabSheet *edit = CurrentEditSheet(); edit && edit->HexEdit()) {
+            state.canUndo = edit->HexEditor()->canUndo();
+            state.canRedo = edit->HexEditor()->canRedo();
+            state.hasSelection = edit->HexEditor()->hasSelection();
+        } else if (edit) {
             TZevrinSynEdit *editor = edit->Editor();
             state.canUndo = editor->isUndoAvailable();
             state.canRedo = editor->isRedoAvailable();
             state.canPaste = !editor->isReadOnly() && !QApplication::clipboard()->text().isEmpty();
             state.hasSelection = editor->hasSelectedText();
             state.wordWrap = editor->wrapMode() != QsciScintilla::WrapNone;
+            state.untitled = edit->Filename().isEmpty();
         }
         return state;
     });
@@ -213,7 +251,7 @@ TZevrinSynEdit *TFileCommands::CurrentEditor() const
     return nullptr;
 }
 
-QWidget *TFileCommands::CurrentHexEditor() const
+THexEditor *TFileCommands::CurrentHexEditor() const
 {
     TEditorTabSheet *sheet = CurrentEditSheet();
     return sheet ? sheet->HexEditor() : nullptr;
@@ -285,6 +323,8 @@ void TFileCommands::refreshTabText(TzvTabSheet *sheet)
         return;
     QString text = sheet->caption();
     auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
+    if (edit) // the image follows the text or hex view
+        pcEditor->setTabIcon(index, iconForSheet(sheet, pcEditor->style()));
     if (edit && edit->ContentChanged())
         text += QLatin1Char('*');
     // A "&" in a file name is a character, not an accelerator.
@@ -311,17 +351,18 @@ void TFileCommands::NewFile()
 
 TEditorTabSheet *TFileCommands::OpenEditorTab(const QString &fileName, bool hex)
 {
-    Q_UNUSED(hex); // the hex view comes with its own command set
     TEditorTabSheet *active = CurrentEditSheet();
     // An empty active tab takes the file, but only when nothing unsaved would be lost.
     if (!fileName.isEmpty() && active && active->isEmpty() && !active->ContentChanged()) {
+        // The view is chosen first: the hex view takes the bytes unchanged.
+        active->setHexEdit(hex);
         if (!active->LoadFile(fileName))
             return nullptr;
         active->setCaption(QFileInfo(fileName).fileName());
         active->setContentChanged(false);
         active->UpdateStatus(usAll);
         if (FWindow.isVisible())
-            active->Editor()->setFocus();
+            active->setFocus();
         return active;
     }
 
@@ -330,6 +371,7 @@ TEditorTabSheet *TFileCommands::OpenEditorTab(const QString &fileName, bool hex)
         sheet = createEditorSheet(kUntitled + QString::number(++FNewFileCounter));
     } else {
         sheet = createEditorSheet(QFileInfo(fileName).fileName());
+        sheet->setHexEdit(hex);
         if (!sheet->LoadFile(fileName)) {
             delete sheet;
             return nullptr;
@@ -345,7 +387,7 @@ TEditorTabSheet *TFileCommands::OpenEditorTab(const QString &fileName, bool hex)
         }
     }
     if (FWindow.isVisible())
-        sheet->Editor()->setFocus();
+        sheet->setFocus();
     return sheet;
 }
 
@@ -388,7 +430,7 @@ void TFileCommands::LoadFile(const QString &fileName, bool hex)
 
 void TFileCommands::OpenFile(bool hex)
 {
-    const QStringList files = openDialog ? openDialog() : runOpenDialog();
+    const QStringList files = runOpenDialog();
     for (const QString &file : files)
         LoadFile(file, hex);
 }
@@ -523,10 +565,7 @@ bool TFileCommands::QueryCloseDocuments(const QString &caption)
     };
     query.askSeveral = [&caption](const QStringList &list, QList<int> &ticked) {
         TwSaveOpenBuffers dialog(caption, list);
-        if (SaveOpenBuffersResponder)
-            SaveOpenBuffersResponder(dialog);
-        else
-            dialog.exec();
+        ExecModal(dialog);
         ticked = dialog.tickedIndexes();
         switch (dialog.answer()) {
         case TwSaveOpenBuffers::SaveTicked: return zv::SeveralAnswer::SaveTicked;
@@ -633,7 +672,7 @@ QString TFileCommands::runSessionDialog(bool save)
     dialog.setDefaultSuffix(QStringLiteral("zpd"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
 }
@@ -656,11 +695,15 @@ void TFileCommands::ReloadFile()
     }
     const int line = sheet->Editor()->caretLine();
     const int column = sheet->Editor()->caretColumn();
+    const qint64 hexCaret = sheet->HexEditor()->caretPosition();
     // The changed mark goes only once the new text is really in.
     if (!sheet->LoadFile(sheet->Filename()))
         return;
     sheet->setContentChanged(false);
-    sheet->Editor()->setCaret(line, column);
+    if (sheet->HexEdit())
+        sheet->HexEditor()->setCaretPosition(hexCaret);
+    else
+        sheet->Editor()->setCaret(line, column);
 }
 
 void TFileCommands::CheckFileChanged()
@@ -711,12 +754,12 @@ void TFileCommands::connectActions()
         {"acFileReload", [this] { ReloadFile(); }},
         {"acTerminate", [this] { FWindow.close(); }},
         {"acViewSaveSession", [this] {
-             const QString name = sessionDialog ? sessionDialog(true) : runSessionDialog(true);
+             const QString name = runSessionDialog(true);
              if (!name.isEmpty())
                  SaveDesktop(name);
          }},
         {"acViewLoadSession", [this] {
-             const QString name = sessionDialog ? sessionDialog(false) : runSessionDialog(false);
+             const QString name = runSessionDialog(false);
              if (!name.isEmpty())
                  LoadDesktop(name, true);
          }},
@@ -848,7 +891,8 @@ bool TFileCommands::handleDrop(QDropEvent *event)
                       || (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
                              == (Qt::ControlModifier | Qt::ShiftModifier);
     if (link) {
-        if (TZevrinSynEdit *editor = CurrentEditor()) {
+        // The hex view's hidden text editor takes no names.
+        if (TZevrinSynEdit *editor = CurrentEditorInHexMode() ? nullptr : CurrentEditor()) {
             QString text;
             for (const QString &file : files)
                 text += QDir::toNativeSeparators(file) + QLatin1Char('\n');
@@ -911,7 +955,7 @@ QStringList TFileCommands::runOpenDialog()
     const int index = FWindow.LastFilter();
     if (index >= 0 && index < filters.size())
         dialog.selectNameFilter(filters.at(index));
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecModal(dialog) != QDialog::Accepted)
         return {};
     FWindow.SetStartFolder(dialog.directory().absolutePath());
     return dialog.selectedFiles();
@@ -919,8 +963,6 @@ QStringList TFileCommands::runOpenDialog()
 
 QString TFileCommands::runSaveDialog(const QString &suggested)
 {
-    if (saveDialog)
-        return saveDialog(suggested);
     QString start = suggested;
     if (QFileInfo(suggested).isRelative())
         start = QDir(defaultOpenDialogFolder()).filePath(suggested);
@@ -933,7 +975,7 @@ QString TFileCommands::runSaveDialog(const QString &suggested)
     if (index >= 0 && index < filters.size())
         dialog.selectNameFilter(filters.at(index));
     // Replacing an existing file is asked (the dialog's own question).
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
 }

@@ -16,6 +16,7 @@
 
 class QTabWidget;
 class TwZevrinPadMain;
+class THexEditor;
 class TZevrinSynEdit;
 
 // A dialog filter string of the form "Beschreibung (*.a,*.b)|*.a;*.b|…" as
@@ -29,18 +30,12 @@ public:
     explicit TFileCommands(TwZevrinPadMain &window);
     ~TFileCommands() override;
 
-    // The file dialogs; tests and scripted runs replace them.
-    std::function<QStringList()> openDialog;
-    std::function<QString(const QString &suggested)> saveDialog;
-    // The session dialogs (true: save); an empty result cancels.
-    std::function<QString(bool save)> sessionDialog;
-
     // Properties through which every command reaches the active tab.
     TzvTabSheet *CurrentSheet() const;
     TEditorTabSheet *CurrentEditSheet() const;
     TzvEditorSheet *CurrentBasicEditSheet() const;
     TZevrinSynEdit *CurrentEditor() const;
-    QWidget *CurrentHexEditor() const;
+    THexEditor *CurrentHexEditor() const;
     bool CurrentEditorInHexMode() const;
 
     QList<TzvTabSheet *> Sheets() const;

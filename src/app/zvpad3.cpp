@@ -5,13 +5,7 @@
 #include "zl_ini.h"
 #include "zl_instance.h"
 #include "zl_msgbx.h"
-#include "zp_featuretabs.h"
-#include "zp_filecmds.h"
-#include "zp_main.h"
-#include "zp_panelcmds.h"
-#include "zp_searchcmds.h"
-#include "zp_syn.h"
-#include "zp_textcmds.h"
+#include "zp_program.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,15 +67,8 @@ int main(int argc, char **argv)
         }
     }
 
-    TdmEditModule editModule;
-    TwZevrinPadMain mainWindow;
-    editModule.setIniFile(&mainWindow.IniFile());
-    editModule.InitFilters();
-    TFileCommands files(mainWindow);
-    TFeatureTabs featureTabs(mainWindow, files);
-    TPanelCommands panels(mainWindow);
-    TSearchCommands search(mainWindow, files);
-    TTextCommands text(mainWindow, files);
+    TZevrinProgram program;
+    TwZevrinPadMain &mainWindow = program.Window();
     if (instance)
         QObject::connect(instance.get(), &zv::SingleInstance::commandLineReceived, &mainWindow,
                          &TwZevrinPadMain::OpenForwardedLine);

@@ -1,5 +1,7 @@
 #include "zl_msgbx.h"
 
+#include "zl_modal.h"
+
 #include "zl_forms.h"
 
 #include <QApplication>
@@ -21,8 +23,6 @@ QString MessageDialogCaption = QStringLiteral("zevrinPad3");
 TButtonAlign MessageDialogButtonAlign = taRightJustify;
 
 namespace {
-MessageDialogResponder g_responder;
-
 struct ButtonRow
 {
     TMsgDlgBtn button;
@@ -89,11 +89,6 @@ QString defaultHeadline(int dlgType)
     case mtCustom: return QStringLiteral("Nachricht");
     default: return QString();
     }
-}
-
-void setMessageDialogResponder(MessageDialogResponder responder)
-{
-    g_responder = std::move(responder);
 }
 
 namespace {
@@ -476,9 +471,7 @@ std::unique_ptr<TwZvMessage> CreateMessageDialog(const QString &headline, const 
 namespace {
 int runDialog(TwZvMessage &dlg)
 {
-    if (g_responder)
-        return g_responder(dlg);
-    return dlg.exec();
+    return ExecModal(dlg);
 }
 } // namespace
 
@@ -528,4 +521,17 @@ bool InputSelectionDialog(const QString &headline, const QString &msg, const QSt
         return false;
     index = dlg->cbParameterList()->currentIndex();
     return true;
+}
+
+void setMessageDialogResponder(MessageDialogResponder responder)
+{
+    if (!responder) {
+        setDialogAnswerer({});
+        return;
+    }
+    setDialogAnswerer([responder = std::move(responder)](QDialog &dialog) {
+        if (auto *message = qobject_cast<TwZvMessage *>(&dialog))
+            return responder(*message);
+        return dialog.exec();
+    });
 }

@@ -166,8 +166,7 @@ bool InputNumberDialog(const QString &headline, const QString &msg, const QStrin
 bool InputSelectionDialog(const QString &headline, const QString &msg, const QString &caption,
                           const QStringList &items, int &index, int helpCtx = 0);
 
-// Lets tests and scripted runs answer the modal routines above without a
-// modal loop: when set, the responder gets the configured dialog and its
-// return value is the routine's result (it may fill the dialog's edits).
+// Transitional: installs a dialog answerer that answers message dialogs
+// only. New tests use the dialog answerer of the test support library.
 using MessageDialogResponder = std::function<int(TwZvMessage &)>;
 void setMessageDialogResponder(MessageDialogResponder responder);

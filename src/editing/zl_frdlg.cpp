@@ -1,5 +1,7 @@
 #include "zl_frdlg.h"
 
+#include "zl_modal.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,12 +21,6 @@
 using namespace zv;
 
 namespace {
-
-TZvFindReplaceDialog::Responder &responder()
-{
-    static TZvFindReplaceDialog::Responder instance;
-    return instance;
-}
 
 // Two radio buttons of one group in a row; they exclude only each other.
 QWidget *radioPair(QWidget *parent, QRadioButton *&first, const QString &firstText, const char *firstName,
@@ -188,11 +184,6 @@ TZvFindReplaceDialog::TZvFindReplaceDialog(TZvFindReplaceType type)
 {
 }
 
-void TZvFindReplaceDialog::setResponder(Responder r)
-{
-    responder() = std::move(r);
-}
-
 void TZvFindReplaceDialog::fillForm(TwZvSearchReplace &form) const
 {
     const bool replace = m_type == TZvFindReplaceType::frtReplace;
@@ -264,7 +255,7 @@ bool TZvFindReplaceDialog::Execute(QWidget *parent)
 {
     auto form = std::make_unique<TwZvSearchReplace>(m_type, parent);
     fillForm(*form);
-    const int result = responder() ? responder()(*form) : form->exec();
+    const int result = ExecModal(*form);
     if (result != TwZvSearchReplace::ResultOk && result != TwZvSearchReplace::ResultReplaceAll)
         return false;
     takeForm(*form, result);

@@ -75,12 +75,6 @@ public:
     // changes nothing.
     bool Execute(QWidget *parent = nullptr);
 
-    // Lets tests and scripted runs answer the form without a modal loop:
-    // the responder gets the filled form, may change its controls, and
-    // returns the modal result.
-    using Responder = std::function<int(TwZvSearchReplace &)>;
-    static void setResponder(Responder responder);
-
 private:
     void fillForm(TwZvSearchReplace &form) const;
     void takeForm(const TwZvSearchReplace &form, int result);

@@ -1,5 +1,6 @@
 #include "zp_sort.h"
 
+#include "zl_modal.h"
 #include "zp_sort_core.h"
 
 #include <QCheckBox>
@@ -14,12 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TwLineSort::Responder &responder()
-{
-    static TwLineSort::Responder instance;
-    return instance;
-}
 
 QSpinBox *columnEdit(QWidget *parent, const char *name)
 {
@@ -116,11 +111,6 @@ TwLineSort::TwLineSort(QWidget *parent)
     updateColumnEdits();
 }
 
-void TwLineSort::setResponder(Responder r)
-{
-    responder() = std::move(r);
-}
-
 void TwLineSort::updateColumnEdits()
 {
     edStartCol->setEnabled(cbColumn->isChecked());
@@ -137,7 +127,7 @@ bool TwLineSort::Execute(bool &ADescending, bool &AMatchCase, bool &AColumn, int
         edEndCol->setValue(AEndCol);
     }
     updateColumnEdits();
-    const int result = responder() ? responder()(*this) : exec();
+    const int result = ExecModal(*this);
     if (result != 1)
         return false;
     ADescending = rbDescending->isChecked();

@@ -23,11 +23,6 @@ public:
     // columns only while "by columns" is ticked). False changes nothing.
     bool Execute(bool &ADescending, bool &AMatchCase, bool &AColumn, int &AStartCol, int &AEndCol);
 
-    // Lets tests answer the form without a modal loop: the responder may
-    // change the controls and returns the modal result (1 Ok, 2 cancel).
-    using Responder = std::function<int(TwLineSort &)>;
-    static void setResponder(Responder responder);
-
     QLabel *txHeadline = nullptr;
     QRadioButton *rbAscending = nullptr;
     QRadioButton *rbDescending = nullptr;

@@ -1,5 +1,6 @@
 #include "content_scanner.h"
 
+#include "codepage.h"
 #include "fold_tables.h"
 
 #include <QChar>
@@ -181,30 +182,11 @@ char32_t decodeUtf8At(const std::uint8_t *p, const std::uint8_t *end)
 {
     if (p >= end)
         return 0;
-    const std::uint8_t lead = *p;
-    if (lead < 0x80)
-        return lead;
-    int extra;
-    char32_t cp;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
+    static constexpr std::uint8_t kReplacement[] = {0xEF, 0xBF, 0xBD};
+    qsizetype next = 0;
+    const char32_t cp = zv::nextUtf8(reinterpret_cast<const char *>(p), end - p, next);
+    if (cp == 0xFFFD && !(next == 3 && std::equal(p, p + 3, kReplacement)))
         return 0;
-    }
-    if (end - p <= extra)
-        return 0;
-    for (int i = 1; i <= extra; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
     return cp;
 }
 

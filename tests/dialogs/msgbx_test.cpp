@@ -1,3 +1,4 @@
+#include "dialog_answers.h"
 #include "zl_msgbx.h"
 
 #include <QCheckBox>
@@ -120,8 +121,9 @@ TEST(MessageDialog, ContentKindsSwitchPages)
 
 TEST(MessageDialog, NumericPromptFiltersTypedKeysAndReadsBack)
 {
+    DialogAnswers answers;
     int value = 5;
-    setMessageDialogResponder([](TwZvMessage &dlg) {
+    answers.on<TwZvMessage>([](TwZvMessage &dlg) {
         dlg.show();
         QLineEdit *edit = dlg.edParameter();
         edit->clear();
@@ -135,7 +137,7 @@ TEST(MessageDialog, NumericPromptFiltersTypedKeysAndReadsBack)
     EXPECT_TRUE(InputNumberDialog(QStringLiteral("Zeile"), QStringLiteral("Gehe zu"), QStringLiteral("&Zeile:"), value));
     EXPECT_EQ(value, 1);
 
-    setMessageDialogResponder([](TwZvMessage &dlg) {
+    answers.on<TwZvMessage>([](TwZvMessage &dlg) {
         dlg.edParameter()->clear();
         return int(mrOk);
     });
@@ -143,26 +145,25 @@ TEST(MessageDialog, NumericPromptFiltersTypedKeysAndReadsBack)
     EXPECT_EQ(value, 0);
 
     value = 9;
-    setMessageDialogResponder([](TwZvMessage &) { return int(mrCancel); });
+    answers.on<TwZvMessage>([](TwZvMessage &) { return int(mrCancel); });
     EXPECT_FALSE(InputNumberDialog({}, {}, {}, value));
     EXPECT_EQ(value, 9);
-    setMessageDialogResponder({});
 }
 
 TEST(MessageDialog, SelectionPromptKeepsNoChoice)
 {
+    DialogAnswers answers;
     int index = -1;
-    setMessageDialogResponder([](TwZvMessage &dlg) {
+    answers.on<TwZvMessage>([](TwZvMessage &dlg) {
         EXPECT_EQ(dlg.cbParameterList()->count(), 2);
         return int(mrOk);
     });
     EXPECT_TRUE(InputSelectionDialog({}, {}, {}, {QStringLiteral("a"), QStringLiteral("b")}, index));
     EXPECT_EQ(index, -1);
-    setMessageDialogResponder([](TwZvMessage &dlg) {
+    answers.on<TwZvMessage>([](TwZvMessage &dlg) {
         dlg.cbParameterList()->setCurrentIndex(1);
         return int(mrOk);
     });
     EXPECT_TRUE(InputSelectionDialog({}, {}, {}, {QStringLiteral("a"), QStringLiteral("b")}, index));
     EXPECT_EQ(index, 1);
-    setMessageDialogResponder({});
 }

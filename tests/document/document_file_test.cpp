@@ -191,9 +191,9 @@ TEST_F(DocumentFileTest, HtmlConverterRuleAndHook)
     const Case cases[] = {{"page.HTM", true}, {"page.php", true}, {"page.html", false}, {"htm", false},
                           {"/a.htm/page", false}};
     for (const Case &c : cases)
-        EXPECT_EQ(UsesHtmlConverter(c.name, settings), c.uses) << c.name;
+        EXPECT_EQ(DocumentFile(settings).UsesHtmlConverter(c.name), c.uses) << c.name;
     settings.htmlConverter = false;
-    EXPECT_FALSE(UsesHtmlConverter("page.htm", settings));
+    EXPECT_FALSE(DocumentFile(settings).UsesHtmlConverter("page.htm"));
 
     settings.htmlConverter = true;
     DocumentFile doc(settings);

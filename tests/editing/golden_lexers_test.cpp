@@ -60,20 +60,10 @@ TEST_P(GoldenLexer, StylesMatchDumpAndExpectations)
     THighlighter *highlighter = s_module->GetHighlighter(GetParam());
     ASSERT_NE(highlighter, nullptr);
     const QString component = highlighter->componentName();
-    const bool custom = QByteArrayList{"syURI", "syCache", "syADSP21xx", "syHC11", "syHP48", "syDml",
-                                       "syModelicaSS", "syModelica", "syDfm", "syGalaxy",
-                                       "syGWScript", "sySDD", "syCPM", "syMsg", "syAWK", "syRC"}
-                            .contains(component.toLatin1());
     std::unique_ptr<QsciLexer> lexer(highlighter->createLexer(nullptr));
-    if (!lexer) {
-        ASSERT_TRUE(custom) << component.toStdString() << " has no lexer";
-        GTEST_SKIP() << component.toStdString() << ": the custom lexer is not part of this build";
-    }
+    ASSERT_TRUE(lexer) << component.toStdString() << " has no lexer";
     const QString sample = samplePath(component);
-    if (!QFileInfo::exists(sample)) {
-        ASSERT_TRUE(custom) << "missing sample " << sample.toStdString();
-        GTEST_SKIP() << "no sample for " << component.toStdString();
-    }
+    ASSERT_TRUE(QFileInfo::exists(sample)) << "missing sample " << sample.toStdString();
     const QByteArray text = zvtest::readBytes(sample);
     const QList<int> styles = lexWhole(lexer.get(), text);
     ASSERT_EQ(styles.size(), text.size());
@@ -82,10 +72,8 @@ TEST_P(GoldenLexer, StylesMatchDumpAndExpectations)
     const QString dumpPath = sample + QStringLiteral(".styled");
     if (qEnvironmentVariableIntValue("ZV_REGENERATE_STYLES") == 1)
         zvtest::writeBytes(dumpPath, dump);
-    if (!QFileInfo::exists(dumpPath)) {
-        GTEST_SKIP() << "no expected dump " << dumpPath.toStdString()
-                     << "; run with ZV_REGENERATE_STYLES=1 and review it";
-    }
+    ASSERT_TRUE(QFileInfo::exists(dumpPath))
+        << "no expected dump " << dumpPath.toStdString() << "; run with ZV_REGENERATE_STYLES=1 and review it";
     if (zvtest::readBytes(dumpPath) != dump) {
         zvtest::writeBytes(sample + QStringLiteral(".new"), dump);
         ADD_FAILURE() << component.toStdString() << " styles changed; compare " << dumpPath.toStdString()

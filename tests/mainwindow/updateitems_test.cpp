@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 constexpr TTabKind kKinds[] = {TTabKind::Text,    TTabKind::Hex,     TTabKind::Find, TTabKind::DBase,
                                TTabKind::Compare, TTabKind::Browser, TTabKind::None};
@@ -11,49 +13,35 @@ enum Cell { On, Off, Keep };
 
 struct KindRow
 {
-    const char *command;
+    std::vector<const char *> commands;
     Cell cells[7]; // text, hex, find, dBase, compare, browser, none
 };
 
-// One representative per group plus the commands that are easy to misfile.
+// The command-state table of the main window, transcribed row by row from
+// the window's design by hand (not derived from the production table).
 const KindRow kKindRows[] = {
-    {"acFilePrint", {On, Off, Off, Off, Off, Off, Keep}},
-    {"acFilePrintPreview", {On, Off, Off, Off, Off, Off, Keep}},
-    {"cbHighlighters", {On, Off, Off, Off, Keep, Off, Keep}},
-    {"eiEditGoto", {On, Off, Off, Off, Keep, Off, Keep}},
-    {"tbEditGoto", {On, Off, Off, Off, Keep, Off, Keep}},
-    {"acFormatOem", {On, On, Off, On, Keep, Off, Off}},
-    {"acEditSelectAll", {On, On, Off, Off, Off, Off, Off}},
-    {"acEditReplace", {On, On, Off, Off, Off, Off, Off}},
-    {"acFileSave", {On, On, Off, Off, Off, Off, Off}},
-    {"acFileSaveAs", {On, On, Off, Off, Off, Off, Off}},
-    {"acFileReload", {On, On, Off, Off, Off, Off, Off}},
-    {"acViewHex", {On, On, Off, Off, Off, Off, Off}},
-    {"acToolsCompile", {On, On, Off, Off, Off, Off, Off}},
-    {"acFormatDos", {On, On, Off, Off, Off, Off, Off}},
-    {"acFormatUnix", {On, On, Off, Off, Off, Off, Off}},
-    {"acFormatMac", {On, On, Off, Off, Off, Off, Off}},
-    {"acEditFindExtendedDown", {On, On, Off, Off, Off, Off, Off}},
-    {"acEditFindExtendedUp", {On, On, Off, Off, Off, Off, Off}},
-    {"acEditFind", {On, On, Off, Off, On, Off, Off}},
-    {"acEditFindBackwards", {On, On, Off, Off, On, Off, Off}},
-    {"acEditGoto", {On, On, Off, Off, On, Off, Off}},
-    {"acEditFindAgain", {On, On, On, Off, On, Off, Off}},
-    {"acEditFindWord", {On, Off, Off, Off, On, Off, Off}},
-    {"acEditFindWordBackwards", {On, Off, Off, Off, On, Off, Off}},
-    {"acViewSyncManager", {On, On, Off, Off, Off, On, Off}},
-    {"acEditCopyAsRTFText", {On, Off, Off, Off, Off, Off, Off}},
-    {"acEditSortLines", {On, Off, Off, Off, Off, Off, Off}},
-    {"acEditInsertGUID", {On, Off, Off, Off, Off, Off, Off}},
-    {"acFormatUppercase", {On, Off, Off, Off, Off, Off, Off}},
-    {"acFormatConvertHTMLToAnsi", {On, Off, Off, Off, Off, Off, Off}},
-    {"acFormatUndent", {On, Off, Off, Off, Off, Off, Off}},
-    {"acFileSendAsAttachment", {On, Off, Off, Off, Off, Off, Off}},
-    {"acFileExportAsRTF", {On, Off, Off, Off, Off, Off, Off}},
-    {"acEditSelectionColumn", {On, Off, Off, Off, Off, Off, Off}},
-    {"acGotoBookmark0", {On, Off, Off, Off, Off, Off, Off}},
-    {"acSetBookmark9", {On, Off, Off, Off, Off, Off, Off}},
-    {"acViewWordWrap", {On, Off, Off, Off, Keep, Off, Keep}},
+    {{"acFilePrint", "acFilePrintPreview"}, {On, Off, Off, Off, Off, Off, Keep}},
+    {{"cbHighlighters", "eiEditGoto", "tbEditGoto"}, {On, Off, Off, Off, Keep, Off, Keep}},
+    {{"acFormatOem"}, {On, On, Off, On, Keep, Off, Off}},
+    {{"acEditSelectAll", "acEditReplace", "acFileSave", "acFileSaveAs", "acFileReload", "acViewHex",
+      "acToolsCompile", "acFormatDos", "acFormatUnix", "acFormatMac", "acEditFindExtendedDown",
+      "acEditFindExtendedUp"},
+     {On, On, Off, Off, Off, Off, Off}},
+    {{"acEditFind", "acEditFindBackwards", "acEditGoto"}, {On, On, Off, Off, On, Off, Off}},
+    {{"acEditFindAgain"}, {On, On, On, Off, On, Off, Off}},
+    {{"acEditFindWord", "acEditFindWordBackwards"}, {On, Off, Off, Off, On, Off, Off}},
+    {{"acViewSyncManager"}, {On, On, Off, Off, Off, On, Off}},
+    {{"acEditCopyAsHTML", "acEditCopyAsRTF", "acEditCopyAsHTMLText", "acEditCopyAsRTFText", "acEditSortLines",
+      "acEditInsertGUID", "acFormatUppercase", "acFormatLowercase", "acFormatConvertToOem",
+      "acFormatConvertToAnsi", "acFormatConvertToHTML", "acFormatConvertHTMLToAnsi", "acFormatIndent",
+      "acFormatUndent", "acFileSendAsText", "acFileSendAsAttachment", "acFileExportAsHTML",
+      "acFileExportAsRTF", "acEditSelectionNormal", "acEditSelectionColumn", "acGotoBookmark0",
+      "acGotoBookmark1", "acGotoBookmark2", "acGotoBookmark3", "acGotoBookmark4", "acGotoBookmark5",
+      "acGotoBookmark6", "acGotoBookmark7", "acGotoBookmark8", "acGotoBookmark9", "acSetBookmark0",
+      "acSetBookmark1", "acSetBookmark2", "acSetBookmark3", "acSetBookmark4", "acSetBookmark5",
+      "acSetBookmark6", "acSetBookmark7", "acSetBookmark8", "acSetBookmark9"},
+     {On, Off, Off, Off, Off, Off, Off}},
+    {{"acViewWordWrap"}, {On, Off, Off, Off, Keep, Off, Keep}},
 };
 
 void expectCell(const TUpdateItemsResult &result, const char *command, Cell cell, TTabKind kind)
@@ -87,7 +75,8 @@ TEST(UpdateItems, KindDecidesEveryCommandOfTheTable)
     for (int k = 0; k < 7; ++k) {
         const TUpdateItemsResult result = UpdateItems(stateOf(kKinds[k]));
         for (const KindRow &row : kKindRows)
-            expectCell(result, row.command, row.cells[k], kKinds[k]);
+            for (const char *command : row.commands)
+                expectCell(result, command, row.cells[k], kKinds[k]);
     }
 }
 

@@ -40,7 +40,7 @@ TEST_F(SearchUi, RepeatWithoutSearchTextOpensTheFindDialog)
 {
     setText("abc");
     int shown = 0;
-    TZvFindReplaceDialog::setResponder([&](TwZvSearchReplace &) {
+    dialogs.on<TwZvSearchReplace>([&](TwZvSearchReplace &) {
         ++shown;
         return 2;
     });
@@ -266,7 +266,7 @@ TEST_F(SearchUi, GotoDialogStartsAtTheCaretLine)
     setText("a\nb\nc\nd");
     editor().setCaret(2, 1);
     QString offered;
-    setMessageDialogResponder([&](TwZvMessage &dlg) {
+    dialogs.on<TwZvMessage>([&](TwZvMessage &dlg) {
         offered = dlg.edParameter()->text();
         dlg.edParameter()->setText(QStringLiteral("2"));
         return int(mrOk);

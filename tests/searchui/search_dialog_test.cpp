@@ -14,7 +14,7 @@ TEST_F(SearchUi, FindDialogHidesTheReplaceRowAndOffersNoSelectionScopeWithoutSel
 {
     setText("abc");
     bool checked = false;
-    TZvFindReplaceDialog::setResponder([&](TwZvSearchReplace &form) {
+    dialogs.on<TwZvSearchReplace>([&](TwZvSearchReplace &form) {
         checked = true;
         EXPECT_EQ(form.windowTitle(), "Text Suchen");
         EXPECT_EQ(form.txHeadline->text(), "Geben Sie das gewünschte Suchmuster ein.");
@@ -42,7 +42,7 @@ TEST_F(SearchUi, ReplaceDialogPreselectsTheSelectionAndTakesOverTheLastOptions)
     setText("abc abc");
     editor().setSelectionPositions(0, 3);
     bool checked = false;
-    TZvFindReplaceDialog::setResponder([&](TwZvSearchReplace &form) {
+    dialogs.on<TwZvSearchReplace>([&](TwZvSearchReplace &form) {
         checked = true;
         EXPECT_EQ(form.windowTitle(), "Text ersetzen");
         EXPECT_EQ(form.txHeadline->text(), "Geben Sie das gewünschte Suchmuster und den Ersetzungstext ein.");

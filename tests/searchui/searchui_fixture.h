@@ -2,6 +2,7 @@
 // A real main window with its document tabs and the search and text
 // commands, offscreen; message dialogs are answered by a script.
 
+#include "dialog_answers.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
 #include "zp_class.h"
@@ -31,7 +32,7 @@ protected:
         files = std::make_unique<TFileCommands>(*window);
         search = std::make_unique<TSearchCommands>(*window, *files);
         text = std::make_unique<TTextCommands>(*window, *files);
-        setMessageDialogResponder([this](TwZvMessage &dlg) {
+        dialogs.on<TwZvMessage>([this](TwZvMessage &dlg) {
             asked << dlg.Headline() + QLatin1Char('|') + dlg.MessageText();
             promptAt << dlg.pos();
             return answers.isEmpty() ? int(mrCancel) : answers.takeFirst();
@@ -40,8 +41,6 @@ protected:
 
     void TearDown() override
     {
-        setMessageDialogResponder({});
-        TZvFindReplaceDialog::setResponder({});
         text.reset();
         search.reset();
         files.reset();
@@ -61,7 +60,7 @@ protected:
     void answerDialog(const QString &find, const QString &replace, int result,
                       std::function<void(TwZvSearchReplace &)> more = {})
     {
-        TZvFindReplaceDialog::setResponder([=](TwZvSearchReplace &form) {
+        dialogs.on<TwZvSearchReplace>([=](TwZvSearchReplace &form) {
             form.cbFindText->setEditText(find);
             form.cbReplaceText->setEditText(replace);
             if (more)
@@ -71,6 +70,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    DialogAnswers dialogs;
     std::unique_ptr<TdmEditModule> module;
     std::unique_ptr<TwZevrinPadMain> window;
     std::unique_ptr<TFileCommands> files;

@@ -98,12 +98,6 @@ TEST_F(SearchUi, GuidIsInsertedInItsRegistryForm)
 
 class LineSort : public SearchUi
 {
-protected:
-    void TearDown() override
-    {
-        TwLineSort::setResponder({});
-        SearchUi::TearDown();
-    }
 };
 
 TEST_F(LineSort, SortsTheSelectedLinesAsOneUndoStep)
@@ -111,7 +105,7 @@ TEST_F(LineSort, SortsTheSelectedLinesAsOneUndoStep)
     const QByteArray before = "z\ny\nc\nÄpfel\nb\nq\n";
     setText(before);
     editor().selectRange(2, 0, 5, 0); // lines 3 to 5; line 6 stays
-    TwLineSort::setResponder([](TwLineSort &) { return 1; });
+    dialogs.on<TwLineSort>([](TwLineSort &) { return 1; });
     trigger("acEditSortLines");
     // German collation: Ä sorts with A.
     EXPECT_EQ(textNow(), "z\ny\nÄpfel\r\nb\r\nc\r\nq\n");
@@ -125,7 +119,7 @@ TEST_F(LineSort, WholeDocumentByColumnsDescendingAfterTheQuestion)
     const QByteArray before = "x 20\ny 10\nz 15";
     setText(before);
     answers = {mrYes};
-    TwLineSort::setResponder([](TwLineSort &dlg) {
+    dialogs.on<TwLineSort>([](TwLineSort &dlg) {
         EXPECT_FALSE(dlg.edStartCol->isEnabled());
         dlg.cbColumn->setChecked(true);
         EXPECT_TRUE(dlg.edStartCol->isEnabled());
@@ -147,7 +141,7 @@ TEST_F(LineSort, DeclinedQuestionOrCancelledDialogChangesNothing)
     setText("b\na");
     answers = {mrNo};
     int shown = 0;
-    TwLineSort::setResponder([&](TwLineSort &) {
+    dialogs.on<TwLineSort>([&](TwLineSort &) {
         ++shown;
         return 2;
     });

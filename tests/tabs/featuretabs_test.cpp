@@ -1,5 +1,6 @@
 // The find-in-files and compare tabs, reached through their File menu commands.
 
+#include "dialog_answers.h"
 #include "test_util.h"
 #include "zl_msgbx.h"
 #include "zp_class.h"
@@ -28,14 +29,13 @@ protected:
         module->setIniFile(&window->IniFile());
         files = std::make_unique<TFileCommands>(*window);
         tabs = std::make_unique<TFeatureTabs>(*window, *files);
-        setMessageDialogResponder([](TwZvMessage &) { return int(mrNo); });
+        answers.on<TwZvMessage>([](TwZvMessage &) { return int(mrNo); });
         window->resize(1100, 800);
         window->show();
     }
 
     void TearDown() override
     {
-        setMessageDialogResponder({});
         tabs.reset();
         files.reset();
         window.reset();
@@ -52,6 +52,7 @@ protected:
     std::unique_ptr<TdmEditModule> module;
     std::unique_ptr<TwZevrinPadMain> window;
     std::unique_ptr<TFileCommands> files;
+    DialogAnswers answers;
     std::unique_ptr<TFeatureTabs> tabs;
 };
 

@@ -1,6 +1,7 @@
 // The document tabs and file commands, driven through the real main window
-// offscreen; dialogs are answered by scripted responders.
+// offscreen; dialogs are answered through the test answerer.
 
+#include "dialog_answers.h"
 #include "test_util.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
@@ -37,8 +39,14 @@ protected:
         window = std::make_unique<TwZevrinPadMain>();
         module->setIniFile(&window->IniFile());
         files = std::make_unique<TFileCommands>(*window);
-        files->saveDialog = [this](const QString &) { return nextSaveName; };
-        setMessageDialogResponder([this](TwZvMessage &dlg) {
+        dialogs = std::make_unique<DialogAnswers>();
+        dialogs->on<QFileDialog>([this](QFileDialog &dlg) {
+            if (nextSaveName.isEmpty())
+                return int(QDialog::Rejected);
+            dlg.selectFile(nextSaveName);
+            return int(QDialog::Accepted);
+        });
+        dialogs->on<TwZvMessage>([this](TwZvMessage &dlg) {
             asked << dlg.Headline();
             return answers.isEmpty() ? int(mrCancel) : answers.takeFirst();
         });
@@ -46,8 +54,7 @@ protected:
 
     void TearDown() override
     {
-        setMessageDialogResponder({});
-        SaveOpenBuffersResponder = {};
+        dialogs.reset();
         files.reset();
         window.reset();
         module.reset();
@@ -74,6 +81,7 @@ protected:
     std::unique_ptr<TdmEditModule> module;
     std::unique_ptr<TwZevrinPadMain> window;
     std::unique_ptr<TFileCommands> files;
+    std::unique_ptr<DialogAnswers> dialogs;
     QList<int> answers;
     QStringList asked;
     QString nextSaveName;
@@ -161,15 +169,19 @@ TEST_F(FileCommands, CloseAllWithSeveralChangedDocuments)
     files->LoadFile(file("b.txt", "b"), false);
     type("2");
     QString caption;
-    SaveOpenBuffersResponder = [&caption](TwSaveOpenBuffers &dlg) {
+    dialogs->on<TwSaveOpenBuffers>([&caption](TwSaveOpenBuffers &dlg) {
         caption = dlg.windowTitle();
         dlg.finish(TwSaveOpenBuffers::Cancel);
-    };
+        return dlg.result();
+    });
     files->CloseAll();
     EXPECT_EQ(caption, "Alle schließen");
     EXPECT_EQ(captions(), (QStringList{"a.txt", "b.txt"}));
 
-    SaveOpenBuffersResponder = [](TwSaveOpenBuffers &dlg) { dlg.finish(TwSaveOpenBuffers::SaveNone); };
+    dialogs->on<TwSaveOpenBuffers>([](TwSaveOpenBuffers &dlg) {
+        dlg.finish(TwSaveOpenBuffers::SaveNone);
+        return dlg.result();
+    });
     files->CloseAll();
     ASSERT_EQ(tabs()->count(), 1);
     EXPECT_TRUE(files->CurrentEditSheet()->Filename().isEmpty());
@@ -304,7 +316,10 @@ TEST_F(FileCommands, DesktopRoundTripKeepsCaretsBookmarksAndActiveTab)
     EXPECT_EQ(stored.ReadInteger("Tabs", "0_BookMark3Y", 0), 12);
 
     answers = {mrNo};
-    SaveOpenBuffersResponder = [](TwSaveOpenBuffers &dlg) { dlg.finish(TwSaveOpenBuffers::SaveNone); };
+    dialogs->on<TwSaveOpenBuffers>([](TwSaveOpenBuffers &dlg) {
+        dlg.finish(TwSaveOpenBuffers::SaveNone);
+        return dlg.result();
+    });
     files->LoadDesktop(session, true);
     ASSERT_EQ(captions(), (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(files->CurrentSheet()->caption(), "b.txt");

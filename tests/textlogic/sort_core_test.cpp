@@ -86,3 +86,29 @@ TEST(SortCore, CaseAndStability)
 }
 
 } // namespace
+
+// Lines with equal keys keep their order in both directions. More than 16
+// lines, so that a sort which switches to an unstable algorithm for larger
+// inputs shows it.
+TEST(SortCore, EqualKeysKeepTheirOrderInBigBlocks)
+{
+    QStringList input;
+    for (int i = 0; i < 40; ++i)
+        input << QStringLiteral("%1 #%2").arg(QChar(u"bAaB"[i % 4])).arg(i, 2, 10, QChar(u'0'));
+    SortParameters byFirstColumn;
+    byFirstColumn.column = true;
+    byFirstColumn.startCol = 1;
+    byFirstColumn.endCol = 1;
+    for (const bool descending : {false, true}) {
+        byFirstColumn.descending = descending;
+        const QStringList sorted = zv::SortLines(input, byFirstColumn);
+        ASSERT_EQ(sorted.size(), input.size());
+        // Case-insensitive: "a"/"A" and "b"/"B" are equal keys; each group keeps input order.
+        for (qsizetype i = 1; i < sorted.size(); ++i) {
+            const QString prev = sorted.at(i - 1), cur = sorted.at(i);
+            if (prev.left(1).compare(cur.left(1), Qt::CaseInsensitive) == 0)
+                EXPECT_LT(prev.mid(3), cur.mid(3)) << "unstable at " << i << (descending ? " descending" : "");
+        }
+        EXPECT_TRUE(sorted.first().startsWith(descending ? u'b' : u'A', Qt::CaseInsensitive));
+    }
+}

@@ -1,0 +1,17 @@
+#include "zp_program.h"
+
+#include "zp_unbuilt.h"
+
+TZevrinProgram::TZevrinProgram()
+{
+    MarkUnbuiltActions(FWindow);
+}
+
+TZevrinProgram::~TZevrinProgram() = default;
+
+bool TZevrinProgram::initFilters()
+{
+    FEditModule.setIniFile(&FWindow.IniFile());
+    FEditModule.InitFilters();
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The whole program in one object: the highlighter registry, the main window
+// and every command group attached to it. The program body and the tests
+// build the same thing, so a command that works in a test works for the user.
+//
+// Invariants:
+// - Members are built top to bottom and destroyed in reverse: the window
+//   outlives every command group, the registry outlives the window.
+// - After construction every action of the command table is either
+//   available (a group connected it) or on the list of unbuilt actions.
+
+#include "zp_featuretabs.h"
+#include "zp_filecmds.h"
+#include "zp_hexcmds.h"
+#include "zp_fmancmds.h"
+#include "zp_main.h"
+#include "zp_panelcmds.h"
+#include "zp_searchcmds.h"
+#include "zp_sidepanels.h"
+#include "zp_syn.h"
+#include "zp_textcmds.h"
+
+class TZevrinProgram
+{
+public:
+    TZevrinProgram();
+    ~TZevrinProgram();
+    TZevrinProgram(const TZevrinProgram &) = delete;
+    TZevrinProgram &operator=(const TZevrinProgram &) = delete;
+
+    TwZevrinPadMain &Window() { return FWindow; }
+    TFileCommands &Files() { return FFiles; }
+    TFeatureTabs &FeatureTabs() { return FFeatureTabs; }
+    TFileManagerCommands &FileManager() { return FFileManager; }
+    TSearchCommands &Search() { return FSearch; }
+    TTextCommands &Text() { return FText; }
+    THexCommands &Hex() { return FHex; }
+    TSidePanels &SidePanels() { return FSidePanels; }
+
+private:
+    bool initFilters();
+
+    TdmEditModule FEditModule;
+    TwZevrinPadMain FWindow;
+    // The filters need the window's settings file and must exist before the
+    // command groups fill their dialogs and selectors from them.
+    bool FFiltersReady = initFilters();
+    TFileCommands FFiles{FWindow};
+    TFeatureTabs FFeatureTabs{FWindow, FFiles};
+    TFileManagerCommands FFileManager{FWindow, FFiles, FFeatureTabs};
+    TPanelCommands FPanels{FWindow};
+    TSearchCommands FSearch{FWindow, FFiles};
+    TTextCommands FText{FWindow, FFiles};
+    THexCommands FHex{FWindow, FFiles};
+    TSidePanels FSidePanels{FWindow, FFiles};
+};

@@ -1,0 +1,186 @@
+// The whole program as the user gets it: every command of the table either
+// works or is marked as not built yet, and every enabled command, pressed in
+// a window with a changed text tab, changes something the user can see or
+// asks a question.
+
+#include "dialog_answers.h"
+#include "test_util.h"
+#include "zp_class.h"
+#include "zp_program.h"
+#include "zp_unbuilt.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDockWidget>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+QString objectPath(const QWidget *w)
+{
+    return w ? QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->objectName()
+             : QStringLiteral("-");
+}
+
+// Everything a user could notice after a command, as one comparable text.
+QString snapshot(TZevrinProgram &program)
+{
+    TwZevrinPadMain &w = program.Window();
+    QStringList parts;
+    QTabWidget *tabs = w.pcEditorWidget();
+    parts << QString::number(tabs->count()) << QString::number(tabs->currentIndex())
+          << w.windowTitle() << QString::number(w.nbMainWidget()->currentIndex())
+          << QString::number(w.isVisible());
+    for (int i = 0; i < tabs->count(); ++i)
+        parts << tabs->tabText(i);
+    if (TZevrinSynEdit *ed = program.Files().CurrentEditor()) {
+        parts << QString::fromLatin1(QCryptographicHash::hash(ed->textBytes(), QCryptographicHash::Md5).toHex())
+              << QString::number(ed->caretPosition()) << QString::number(ed->anchorPosition())
+              << QString::number(ed->isModified()) << QString::number(ed->isReadOnly())
+              << QString::number(ed->wrapMode()) << QString::number(ed->columnSelection())
+              << QString::number(ed->SendScintilla(QsciScintilla::SCI_GETZOOM))
+              << QString::number(ed->oemMode()) << ed->editorFont().toString()
+              << QString::number(ed->firstVisibleLine()) << QString::number(ed->isUndoAvailable())
+              << QString::number(ed->isRedoAvailable());
+        for (int n = 0; n < 10; ++n) {
+            int line = -1, column = -1;
+            ed->GetBookMark(n, &line, &column);
+            parts << QStringLiteral("%1:%2").arg(line).arg(column);
+        }
+    }
+    for (QAction *a : w.Actions())
+        if (a->isCheckable())
+            parts << a->objectName() + QString::number(a->isChecked());
+    for (QDockWidget *dock : w.findChildren<QDockWidget *>())
+        parts << dock->objectName() + QString::number(dock->isVisible()) + QString::number(dock->width())
+                     + QLatin1Char('x') + QString::number(dock->height());
+    for (QToolBar *bar : w.findChildren<QToolBar *>())
+        parts << bar->objectName() + QString::number(bar->isVisible());
+    for (QTabWidget *pages : w.findChildren<QTabWidget *>())
+        if (pages != tabs)
+            parts << pages->objectName() + QString::number(pages->currentIndex());
+    parts << QStringLiteral("%1 %2 %3 %4")
+                 .arg(w.FileManagerMinWidth)
+                 .arg(w.FileManagerMaxWidth)
+                 .arg(w.MultiPanelMinHeight)
+                 .arg(w.MultiPanelMaxHeight);
+    parts << QString::number(program.Search().Results().rowCount());
+    parts << QString::number(w.statusBar()->isVisible()) << w.statusBar()->currentMessage();
+    for (int i = 0; i < 8; ++i)
+        if (QLabel *panel = w.StatusPanel(i))
+            parts << panel->text();
+    parts << w.messages().join(QLatin1Char('|'));
+    parts << QApplication::clipboard()->text();
+    parts << objectPath(QApplication::focusWidget());
+    parts << w.HighlighterSelector()->currentText();
+    return parts.join(QLatin1Char('\n'));
+}
+
+class Program : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("HOME", dir.filePath("home").toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
+        // Questions are declined, file dialogs cancelled; each one is seen.
+        dialogs.otherwise(QDialog::Rejected);
+    }
+
+    std::unique_ptr<TZevrinProgram> start()
+    {
+        auto program = std::make_unique<TZevrinProgram>();
+        program->Window().resize(1200, 850);
+        program->Window().show();
+        const QString path = dir.filePath("probe.txt");
+        // Capitals, indentation, an umlaut and an entity in the selected lines,
+        // so that every conversion has something to convert.
+        zvtest::writeBytes(path, "alpha beta\n  G\xC3\xA4mma &lt; Delta\n  epsilon\nzeta eta\ntheta\n");
+        program->Files().LoadFile(path, false);
+        TZevrinSynEdit *ed = program->Files().CurrentEditor();
+        ed->setCaret(1, 2);
+        for (int n = 0; n < 10; ++n)
+            ed->SetBookMark(n, n % 5, 1);
+        ed->setCaret(2, 3);
+        ed->selectRange(1, 0, 2, 4);
+        ed->insertAt(QStringLiteral("x"), 4, 0);
+        ed->selectRange(1, 0, 2, 4);
+        QApplication::clipboard()->setText(QStringLiteral("clip"));
+        program->Window().GotoEdit()->setFocus();
+        program->Window().UpdateItems();
+        QApplication::processEvents();
+        return program;
+    }
+
+    QTemporaryDir dir;
+    DialogAnswers dialogs;
+};
+} // namespace
+
+TEST_F(Program, EveryCommandWorksOrIsListedAsNotBuilt)
+{
+    auto program = start();
+    TwZevrinPadMain &w = program->Window();
+    QStringList names;
+    for (QAction *a : w.Actions())
+        names << a->objectName();
+    for (const QString &name : UnbuiltActions())
+        EXPECT_TRUE(names.contains(name)) << name.toStdString() << " is no command";
+    for (QAction *a : w.Actions()) {
+        const QString name = a->objectName();
+        const bool unbuilt = UnbuiltActions().contains(name);
+        EXPECT_NE(w.isActionAvailable(name), unbuilt)
+            << name.toStdString() << (unbuilt ? " works but is listed as not built" : " has no handler");
+        if (unbuilt) {
+            EXPECT_FALSE(a->isEnabled()) << name.toStdString();
+            EXPECT_EQ(a->toolTip(), QStringLiteral("Noch nicht verfügbar")) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(Program, EveryEnabledCommandChangesSomethingOrAsks)
+{
+    QStringList names;
+    {
+        auto program = start();
+        for (QAction *a : program->Window().Actions())
+            names << a->objectName();
+    }
+    names.sort();
+    int pressed = 0;
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        auto program = start();
+        QAction *action = program->Window().Action(name);
+        ASSERT_NE(action, nullptr);
+        if (!action->isEnabled())
+            continue;
+        // A command that acts on what an earlier command left gets that first.
+        if (name == QLatin1String("acEditFindExtendedClear")) {
+            program->Window().SetExtendedSearch(true);
+            program->Search().cbFindText()->setEditText(QStringLiteral("eta"));
+            program->Window().Action(QStringLiteral("acEditFindExtendedDown"))->trigger();
+        }
+        const QString before = snapshot(*program);
+        const qsizetype asked = dialogs.seen().size();
+        action->trigger();
+        QTest::qWait(1);
+        ++pressed;
+        const bool changed = snapshot(*program) != before;
+        EXPECT_TRUE(changed || dialogs.seen().size() > asked)
+            << name.toStdString() << " did nothing visible";
+    }
+    EXPECT_GT(pressed, 0);
+}
