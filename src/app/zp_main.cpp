@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <Qsci/qsciscintilla.h>
+#include <tuple>
 
 TwZevrinPadMain *wZevrinPadMain = nullptr;
 
@@ -240,6 +241,11 @@ void TwZevrinPadMain::setEditCommandTargetProvider(std::function<IEditCommandTar
     FEditTargetProvider = std::move(provider);
 }
 
+void TwZevrinPadMain::setPreviewPageProvider(std::function<std::pair<int, int>()> provider)
+{
+    FPreviewPageProvider = std::move(provider);
+}
+
 void TwZevrinPadMain::setToolShortcutHandler(std::function<bool(const QKeySequence &)> handler)
 {
     FToolShortcutHandler = std::move(handler);
@@ -252,6 +258,8 @@ void TwZevrinPadMain::UpdateItems()
 {
     TActiveTabState state = FTabStateProvider ? FTabStateProvider() : TActiveTabState{};
     state.previewShown = FPreviewShown;
+    if (FPreviewShown && FPreviewPageProvider)
+        std::tie(state.previewPage, state.previewPageCount) = FPreviewPageProvider();
     state.fileManagerVisible = !dpFileManager->isHidden();
     state.multiPanelVisible = !dpMessages->isHidden();
     state.macroRecorded = state.macroRecorded || FMacroRecorded;

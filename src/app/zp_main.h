@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QComboBox;
@@ -103,6 +104,8 @@ public:
     // shows the preview bar; leaving restores exactly what was shown.
     bool PreviewShown() const { return FPreviewShown; }
     void SetPreviewShown(bool shown);
+    // The preview's shown page (from 1) and page count, asked by UpdateItems.
+    void setPreviewPageProvider(std::function<std::pair<int, int>()> provider);
 
     // Window-wide settings kept by the window between creation and exit.
     QString LastDir() const { return FLastDir; }
@@ -178,6 +181,7 @@ private:
     std::function<TActiveTabState()> FTabStateProvider;
     std::function<IEditCommandTarget *()> FEditTargetProvider;
     std::function<bool(const QKeySequence &)> FToolShortcutHandler;
+    std::function<std::pair<int, int>()> FPreviewPageProvider;
     bool FMacroRecorded = false;
     bool FPreviewShown = false;
     bool FSettingsWritten = false;

@@ -37,7 +37,7 @@ const Group kKindGroups[] = {
       "acEditSortLines", "acEditInsertGUID", "acFormatUppercase", "acFormatLowercase",
       "acFormatConvertToOem", "acFormatConvertToAnsi", "acFormatConvertToHTML",
       "acFormatConvertHTMLToAnsi", "acFormatIndent", "acFormatUndent", "acFileSendAsText",
-      "acFileSendAsAttachment", "acFileExportAsHTML", "acFileExportAsRTF", "acEditSelectionNormal",
+      "acFileExportAsHTML", "acFileExportAsRTF", "acEditSelectionNormal",
       "acEditSelectionColumn", "acGotoBookmark0", "acGotoBookmark1", "acGotoBookmark2",
       "acGotoBookmark3", "acGotoBookmark4", "acGotoBookmark5", "acGotoBookmark6", "acGotoBookmark7",
       "acGotoBookmark8", "acGotoBookmark9", "acSetBookmark0", "acSetBookmark1", "acSetBookmark2",
@@ -49,6 +49,8 @@ const Group kKindGroups[] = {
 // give the editor's own answer, the other kinds off or keep.
 const Row kEditorRow = {On, On, Off, Off, Keep, Off, Keep};
 const Row kTextOnlyEditorRow = {On, Off, Off, Off, Keep, Off, Keep};
+// An untitled document has no file to attach.
+const Row kTextRow = {On, Off, Off, Off, Off, Off, Off};
 
 void setEnabled(TUpdateItemsResult &r, const QString &name, bool enabled)
 {
@@ -89,6 +91,7 @@ void updateEditorCommands(TUpdateItemsResult &r, const TActiveTabState &s)
     applyCell(r, "acEditCut", kTextOnlyEditorRow[c], s.hasSelection);
     applyCell(r, "acEditCopy", kTextOnlyEditorRow[c], s.hasSelection);
     applyCell(r, "acViewWordWrap", kTextOnlyEditorRow[c]);
+    applyCell(r, "acFileSendAsAttachment", kTextRow[c], !s.untitled);
     if (s.kind == TTabKind::Text)
         setChecked(r, QStringLiteral("acViewWordWrap"), s.wordWrap);
     if (s.kind == TTabKind::Text || s.kind == TTabKind::Hex)
