@@ -3,6 +3,7 @@
 #include "replace_prompt.h"
 #include "zl_msgbx.h"
 #include "goto_line.h"
+#include "hex_editor.h"
 #include "zp_editselection.h"
 #include "zp_filecmds.h"
 #include "zp_main.h"
@@ -171,7 +172,11 @@ bool TSearchCommands::eventFilter(QObject *watched, QEvent *event)
 void TSearchCommands::Find()
 {
     TZevrinSynEdit *editor = FFiles.CurrentEditor();
-    if (!editor || FFiles.CurrentEditorInHexMode())
+    if (editor && FFiles.CurrentEditorInHexMode()) {
+        findInHexView();
+        return;
+    }
+    if (!editor)
         return;
     dFind.FindText = FindText;
     dFind.DisabledOptions = editor->hasSelectedText() ? TZvFindReplaceOptions() : froSelectedOnly;
@@ -191,6 +196,10 @@ void TSearchCommands::Find()
 void TSearchCommands::ExecuteSearch()
 {
     TZevrinSynEdit *editor = FFiles.CurrentEditor();
+    if (editor && FFiles.CurrentEditorInHexMode() && !FindText.isEmpty()) {
+        executeHexSearch();
+        return;
+    }
     if (!editor || FFiles.CurrentEditorInHexMode() || FindText.isEmpty())
         return;
     SearchOptions = SearchOptionsFromDialog(dFind.Options, false);
@@ -226,10 +235,14 @@ void TSearchCommands::rememberFindText()
 void TSearchCommands::SearchAgain(bool backwards, SearchAgainKind kind)
 {
     TZevrinSynEdit *editor = FFiles.CurrentEditor();
-    if (!editor || FFiles.CurrentEditorInHexMode())
+    if (!editor)
         return;
     if (FindText.isEmpty()) {
         Find();
+        return;
+    }
+    if (FFiles.CurrentEditorInHexMode()) {
+        hexSearchAgain();
         return;
     }
     // The stored options keep their replace flags for a later F3; a search
@@ -422,4 +435,51 @@ void TSearchCommands::GotoFromButton()
     if (!edit || !editor)
         return;
     gotoLine(GotoLineFromButton(edit->text(), editor->lineCount()));
+}
+
+// ------------------------------------------------------------ hex view search
+
+namespace {
+constexpr TSearchOptions kHexSearchFlags = TSearchOptions(ssoMatchCase | ssoSelectedOnly | ssoEntireScope);
+}
+
+void TSearchCommands::findInHexView()
+{
+    dFind.FindText = FindText;
+    dFind.DisabledOptions = TZvFindReplaceOptions(froWholeWord | froBackwards);
+    dFind.Options = DialogOptionsFromSearch(SearchOptions) & (froMatchCase | froSelectedOnly | froEntireScope);
+    if (dFind.Execute(&FWindow) && !dFind.FindText.isEmpty()) {
+        FindText = dFind.FindText;
+        ExecuteSearch();
+    }
+}
+
+void TSearchCommands::executeHexSearch()
+{
+    THexEditor *hex = FFiles.CurrentHexEditor();
+    if (!hex)
+        return;
+    SearchOptions = (SearchOptions & ~kHexSearchFlags)
+                    | (SearchOptionsFromDialog(dFind.Options, false) & kHexSearchFlags);
+    qint64 from = hex->selectionStart();
+    qint64 to = hex->dataSize();
+    if (SearchOptions.testFlag(ssoSelectedOnly) && hex->hasSelection())
+        to = hex->selectionEnd();
+    else if (SearchOptions.testFlag(ssoEntireScope))
+        from = 0;
+    // The text becomes bytes through the view's table; a character the
+    // table lacks cannot be in the data.
+    if (!hex->findText(FindText, from, to, SearchOptions.testFlag(ssoMatchCase)))
+        reportNotFound(false);
+    rememberFindText();
+}
+
+void TSearchCommands::hexSearchAgain()
+{
+    THexEditor *hex = FFiles.CurrentHexEditor();
+    if (!hex)
+        return;
+    const qint64 from = hex->hasSelection() ? hex->selectionEnd() : hex->caretPosition() + 1;
+    if (!hex->findText(FindText, from, hex->dataSize(), SearchOptions.testFlag(ssoMatchCase)))
+        reportNotFound(false);
 }

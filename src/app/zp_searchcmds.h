@@ -78,6 +78,11 @@ private:
                           zv::TSearchOptions options);
     int askReplace(TZevrinSynEdit &editor, const QString &findText, const QString &replaceText);
     void reportNotFound(bool replacing) const;
+    // The hex view's byte search: the find dialog with its hex options, the
+    // search itself, and the repeat from after the selection.
+    void findInHexView();
+    void executeHexSearch();
+    void hexSearchAgain();
     void rememberFindText();
     void gotoLine(int line);
     void connectActions();

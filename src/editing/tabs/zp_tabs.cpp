@@ -1,5 +1,8 @@
 #include "zp_tabs.h"
 
+#include "hex_editor.h"
+#include "hex_file.h"
+#include "hex_text_bridge.h"
 #include "highlighter.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
@@ -98,6 +101,23 @@ TEditorTabSheet::TEditorTabSheet(const TzvIniFile *ini, const TEditorSheetHost &
     FEditor->setFrameShape(QFrame::NoFrame);
     FViews->addWidget(FEditor);
     FEditor->installEventFilter(this);
+    FHexEditor = new THexEditor(this);
+    FHexEditor->setFrameShape(QFrame::NoFrame);
+    FViews->addWidget(FHexEditor);
+    FHexEditor->installEventFilter(this);
+    applyHexFont();
+    connect(FHexEditor, &THexEditor::selectionChanged, this, [this] {
+        if (FHexEdit)
+            UpdateStatus(usCaret);
+    });
+    connect(FHexEditor, &THexEditor::modificationChanged, this, [this](bool modified) {
+        if (FHexEdit)
+            setContentChanged(modified);
+    });
+    connect(FHexEditor, &THexEditor::insertModeChanged, this, [this] {
+        if (FHexEdit)
+            UpdateStatus(usInsertMode);
+    });
 
     connect(FEditor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatus(usCaret); });
     connect(FEditor, &QsciScintilla::selectionChanged, this, [this] { UpdateStatus(usCaret); });
@@ -112,7 +132,66 @@ TEditorTabSheet::~TEditorTabSheet() = default;
 
 bool TEditorTabSheet::isEmpty() const
 {
-    return FEditor->byteLength() == 0;
+    return FHexEdit ? FHexEditor->dataSize() == 0 : FEditor->byteLength() == 0;
+}
+
+bool TEditorTabSheet::setHexEdit(bool on)
+{
+    if (on == FHexEdit)
+        return true;
+    const bool changed = FContentChanged;
+    if (on) {
+        zv::EncodedText bytes = zv::textToBytes(FEditor->textBytes(), FDocument);
+        if (!bytes.ok()) {
+            const int answer = MessageDialog(
+                QStringLiteral("Der Text kann nicht in seiner Kodierung als Bytes gezeigt werden."),
+                QStringLiteral("Die Zeichen \"%1\" gibt es in der Kodierung %2 nicht.\n\n"
+                               "Wählen Sie \"Ja\" um den Text als UTF-8 zu zeigen oder brechen Sie "
+                               "die Aktion ab.")
+                    .arg(bytes.unencodable.left(40), encodingName(FDocument.encoding())),
+                mtConfirmation, TMsgDlgButtons(msgButton(mbYes) | msgButton(mbCancel)));
+            if (answer != mrYes)
+                return false;
+            FDocument.setEncoding(zv::TextEncoding::Utf8NoMark);
+            bytes = zv::textToBytes(FEditor->textBytes(), FDocument);
+        }
+        FHexEditor->setData(bytes.bytes);
+        {
+            // The text lives in the bytes now; the hidden view keeps none.
+            const QSignalBlocker block(FEditor);
+            FEditor->setTextBytes(QByteArray());
+        }
+        FHexEdit = true;
+        FViews->setCurrentWidget(FHexEditor);
+        setFocusProxy(FHexEditor);
+    } else {
+        const zv::DecodedText text = zv::bytesToText(FHexEditor->data(), FDocument);
+        FDocument.setEncoding(text.encoding);
+        FDocument.setLineBreak(text.lineBreak);
+        {
+            const QSignalBlocker block(FEditor);
+            FEditor->setTextBytes(text.utf8);
+        }
+        // The bytes live in the text now; the hex view keeps none.
+        FHexEditor->setData(QByteArray());
+        FHexEdit = false;
+        FViews->setCurrentWidget(FEditor);
+        setFocusProxy(FEditor);
+    }
+    if (window()->isVisible() && FViews->currentWidget()->isEnabled())
+        FViews->currentWidget()->setFocus();
+    // Both views take the remembered mark, whatever loading them did.
+    FContentChanged = !changed;
+    setContentChanged(changed);
+    emit captionChanged(this);
+    UpdateStatus(usAll);
+    return true;
+}
+
+void TEditorTabSheet::applyHexFont()
+{
+    FHexEditor->setFont(FEditor->editorFont());
+    FHexEditor->setCodePage(FDocument.codePage());
 }
 
 void TEditorTabSheet::setFilename(const QString &fileName)
@@ -131,12 +210,39 @@ void TEditorTabSheet::setContentChanged(bool value)
     FContentChanged = value;
     if (!value && FEditor->isModified())
         FEditor->setSavePoint();
+    if (FHexEdit)
+        FHexEditor->setModified(value);
     emit captionChanged(this);
     UpdateStatus(usModified);
 }
 
+bool TEditorTabSheet::loadHexFile(const QString &fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return false;
+    QString error;
+    if (!FHexEditor->openFile(fileName, &error)) {
+        MessageDialog(QStringLiteral("Die Datei kann nicht geöffnet werden."), error, mtError, mbOKOnly);
+        return false;
+    }
+    zv::bindHexFile(FDocument, fileName);
+    {
+        // The hidden text view takes the highlighter for the name, and with it
+        // the OEM mode the highlighter asks for.
+        const QSignalBlocker block(FEditor);
+        FEditor->setTextBytes(QByteArray());
+        FEditor->setHighlighter(HighlighterForFile(fileName));
+    }
+    onHighlighterChanged();
+    UpdateStatus(usFileName);
+    UpdateStatus(usCaret);
+    return true;
+}
+
 bool TEditorTabSheet::LoadFile(const QString &fileName)
 {
+    if (FHexEdit)
+        return loadHexFile(fileName);
     zv::DocumentFile loader(FDocument.settings());
     const zv::LoadResult result = loader.LoadFile(fileName);
     if (result.status == zv::LoadResult::NotFound)
@@ -161,8 +267,51 @@ bool TEditorTabSheet::LoadFile(const QString &fileName)
     return true;
 }
 
+bool TEditorTabSheet::writeHexDocument(const QString &fileName, bool bindName)
+{
+    const qint64 anchor = FHexEditor->hasSelection() ? FHexEditor->selectionStart() : FHexEditor->caretPosition();
+    const qint64 caret = FHexEditor->hasSelection() ? FHexEditor->selectionEnd() : FHexEditor->caretPosition();
+    // The whole content is in memory before the file is replaced: a lazy
+    // read must never meet bytes the write is overwriting.
+    const QByteArray bytes = FHexEditor->data();
+    if (FHexEditor->buffer().readFailed()) {
+        MessageDialog(QStringLiteral("Die Datei kann nicht gespeichert werden."),
+                      QStringLiteral("Die Datei %1 wurde von einem anderen Programm gekürzt; ein Teil ihrer "
+                                     "Bytes konnte nicht mehr gelesen werden. Laden Sie die Datei neu.")
+                          .arg(QDir::toNativeSeparators(Filename())),
+                      mtError, mbOKOnly);
+        return false;
+    }
+    const zv::SaveResult result = zv::saveHexBytes(FDocument, fileName, bytes);
+    if (!result.ok) {
+        MessageDialog(QStringLiteral("Die Datei kann nicht gespeichert werden."), result.error, mtError, mbOKOnly);
+        return false;
+    }
+    if (!result.warning.isEmpty())
+        MessageDialog(QStringLiteral("Sicherungskopie"), result.warning, mtWarning, mbOKOnly);
+    // From now on the bytes are read from the file just written; what could
+    // be undone referred to the old one.
+    if (!FHexEditor->openFile(fileName, nullptr))
+        FHexEditor->setData(bytes);
+    FHexEditor->setSelection(anchor, caret);
+    if (bindName) {
+        {
+            const QSignalBlocker block(FEditor);
+            FEditor->setHighlighter(HighlighterForFile(fileName));
+        }
+        onHighlighterChanged();
+        setCaption(QFileInfo(fileName).fileName());
+    }
+    FContentChanged = true;
+    setContentChanged(false);
+    UpdateStatus(usFileName);
+    return true;
+}
+
 bool TEditorTabSheet::writeDocument(const QString &fileName, bool bindName)
 {
+    if (FHexEdit)
+        return writeHexDocument(fileName, bindName);
     QByteArray text = FEditor->textBytes();
     const QString unencodable = FDocument.unencodableCharacters(text);
     if (!unencodable.isEmpty() && !FDocument.UsesHtmlConverter(fileName)) {
@@ -221,6 +370,7 @@ void TEditorTabSheet::Reset(const QString &caption)
         const QSignalBlocker block(FEditor);
         FEditor->setTextBytes(QByteArray());
     }
+    FHexEditor->setData(QByteArray());
     FDocument = zv::DocumentFile(FDocument.settings());
     FEditor->setHighlighter(nullptr);
     onHighlighterChanged();
@@ -234,7 +384,8 @@ void TEditorTabSheet::setOemEditor(bool value)
     if (value == FOemEditor)
         return;
     QString unencodable;
-    const auto text = FDocument.setOemEditor(value, FEditor->textBytes(), &unencodable);
+    // In the hex view the bytes stay as they are; only their table changes.
+    const auto text = FDocument.setOemEditor(value, FHexEdit ? QByteArray() : FEditor->textBytes(), &unencodable);
     if (!text) {
         MessageDialog(QStringLiteral("Der OEM-Modus kann nicht gewechselt werden."),
                       QStringLiteral("Die Zeichen \"%1\" gibt es in der anderen Codepage nicht.")
@@ -244,7 +395,7 @@ void TEditorTabSheet::setOemEditor(bool value)
         return;
     }
     FOemEditor = value;
-    if (*text != FEditor->textBytes()) {
+    if (!FHexEdit && *text != FEditor->textBytes()) {
         const bool changed = FContentChanged;
         const int line = FEditor->caretLine();
         const int column = FEditor->caretColumn();
@@ -254,6 +405,7 @@ void TEditorTabSheet::setOemEditor(bool value)
         FContentChanged = changed;
     }
     FEditor->setOemMode(value);
+    applyHexFont();
     emit oemStateChanged(value);
 }
 
@@ -272,11 +424,15 @@ void TEditorTabSheet::UpdateStatus(int what)
 {
     const bool all = what == usAll;
     if (all || what == usCaret)
-        setPanel(0, caretText());
+        setPanel(0, FHexEdit ? FHexEditor->selectionText() : caretText());
     if (all || what == usModified)
         setPanel(1, FContentChanged ? QStringLiteral("Geändert") : QString());
-    if (all || what == usInsertMode)
-        setPanel(2, FEditor->overwriteMode() ? QStringLiteral("Überschreiben") : QStringLiteral("Einfügen"));
+    if (all || what == usInsertMode || what == usHexInsertKey) {
+        // The Insert key of the hex view shows the mode it is about to give.
+        const bool insert = FHexEdit ? FHexEditor->insertMode() != (what == usHexInsertKey)
+                                     : !FEditor->overwriteMode();
+        setPanel(2, insert ? QStringLiteral("Einfügen") : QStringLiteral("Überschreiben"));
+    }
     if (all || what == usFileName) {
         setPanel(3, QDir::toNativeSeparators(Filename()));
         syncHighlighterList(FEditor->Highlighter());
@@ -308,6 +464,11 @@ bool TEditorTabSheet::eventFilter(QObject *watched, QEvent *event)
         }
         if (mods == Qt::NoModifier && key->key() == Qt::Key_Insert)
             QTimer::singleShot(0, this, [this] { UpdateStatus(usInsertMode); });
+    }
+    if (watched == FHexEditor && event->type() == QEvent::KeyPress && FHexEdit) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier)
+            UpdateStatus(usHexInsertKey);
     }
     if (watched == FEditor && event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 class QStackedLayout;
+class THexEditor;
 class TZevrinSynEdit;
 class THighlighter;
 class TzvIniFile;
@@ -118,9 +119,13 @@ public:
     ~TEditorTabSheet() override;
 
     TZevrinSynEdit *Editor() const { return FEditor; }
-    // The hex view lives here once it exists.
-    QWidget *HexEditor() const { return nullptr; }
+    // The bytes of the same document; visible only in the hex view.
+    THexEditor *HexEditor() const { return FHexEditor; }
     bool HexEdit() const { return FHexEdit; }
+    // Switches between text and hex view through the document's encoding.
+    // False (and no switch) when the text holds characters the encoding
+    // cannot write and the user does not take UTF-8 for them.
+    bool setHexEdit(bool on);
 
     QString Filename() const { return FDocument.Filename(); }
     // Binds a name without touching the file: the highlighter follows it.
@@ -135,7 +140,8 @@ public:
     const zv::DocumentFile &document() const { return FDocument; }
 
     // False (and nothing changed) when the file does not exist; a file that
-    // cannot be read is reported and changes nothing either.
+    // cannot be read is reported and changes nothing either. In the hex view
+    // the bytes are shown unchanged and read only as far as they are shown.
     bool LoadFile(const QString &fileName);
     bool SaveFile();
     bool SaveFileAs();
@@ -156,12 +162,16 @@ protected:
 
 private:
     bool writeDocument(const QString &fileName, bool bindName);
+    bool writeHexDocument(const QString &fileName, bool bindName);
+    bool loadHexFile(const QString &fileName);
+    void applyHexFont();
     void openWordAtCaret();
     void onHighlighterChanged();
 
     const TzvIniFile *FIniFile;
     TEditorSheetHost FHost;
     TZevrinSynEdit *FEditor = nullptr;
+    THexEditor *FHexEditor = nullptr;
     QStackedLayout *FViews = nullptr;
     zv::DocumentFile FDocument;
     bool FContentChanged = false;
