@@ -318,6 +318,10 @@ const std::vector<TMenuDef> &MenuTable()
         {"miToolbars", "&Symbolleisten", {}},
         {"miTheme", "&Thema", {}},
         {"miProjectHistory", "Projekt neu ö&ffnen", {}},
+        // The context menu of every text editor.
+        {"pmEditor", "",
+         {"acEditUndo", "acEditRedo", kSep, "acEditCut", "acEditCopy", "acEditPaste", kSep, "acEditSelectAll",
+          kSep, "acEditSortLines", "acFormatIndent", "acFormatUndent"}},
     };
     return menus;
 }

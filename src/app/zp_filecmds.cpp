@@ -145,8 +145,13 @@ TFileCommands::TFileCommands(TwZevrinPadMain &window)
     pcEditor->installEventFilter(this);
     pcEditor->tabBar()->setAcceptDrops(true);
     pcEditor->tabBar()->installEventFilter(this);
+    // Only the window itself: an application-wide filter would see the
+    // window's close event a second time and ask every question twice.
     window.installEventFilter(this);
-    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            QTimer::singleShot(0, this, &TFileCommands::CheckFileChanged);
+    });
 
     connect(pcEditor, &QTabWidget::tabCloseRequested, this, [this](int index) {
         // The click makes the tab the active one; closing it follows once the
@@ -293,6 +298,16 @@ TEditorTabSheet *TFileCommands::createEditorSheet(const QString &caption)
     auto *sheet = new TEditorTabSheet(&FWindow.IniFile(), sheetHost());
     sheet->setCaption(caption);
     sheet->setHighlighterList(FWindow.HighlighterSelector());
+    // The window's own commands with their states, not the control's default menu.
+    if (TZevrinSynEdit *editor = sheet->Editor()) {
+        editor->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint &pos) {
+            if (QMenu *menu = FWindow.Menu(QStringLiteral("pmEditor"))) {
+                FWindow.UpdateItems();
+                menu->popup(editor->mapToGlobal(pos));
+            }
+        });
+    }
     connect(sheet, &TzvEditorSheet::oemStateChanged, this, [this, sheet](bool oem) {
         if (sheet == CurrentBasicEditSheet())
             if (QAction *a = FWindow.Action(QStringLiteral("acFormatOem")))
@@ -399,6 +414,12 @@ void TFileCommands::OpenDocument(const QString &fileName, bool hex)
             MessageDialog(QStringLiteral("Die Datei wurde nicht gefunden."),
                           QStringLiteral("Datei \"%1\" existiert nicht.").arg(QDir::toNativeSeparators(fileName)),
                           mtError, mbOKOnly);
+            return;
+        }
+        // Tables open in their own tab, also when the hex view was asked for.
+        if (OpenDBaseTab && info.suffix().toUpper() == QLatin1String("DBF")) {
+            OpenDBaseTab(fileName);
+            FWindow.UpdateItems();
             return;
         }
     }
@@ -752,7 +773,6 @@ void TFileCommands::connectActions()
         {"acTabsClose", [this] { QTimer::singleShot(0, this, &TFileCommands::CloseActiveTab); }},
         {"acFileCloseAll", [this] { CloseAll(); }},
         {"acFileReload", [this] { ReloadFile(); }},
-        {"acTerminate", [this] { FWindow.close(); }},
         {"acViewSaveSession", [this] {
              const QString name = runSessionDialog(true);
              if (!name.isEmpty())
@@ -848,11 +868,6 @@ bool TFileCommands::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
-        return false;
-    }
-    if (watched == qApp && event->type() == QEvent::ApplicationStateChange) {
-        if (QApplication::applicationState() == Qt::ApplicationActive)
-            QTimer::singleShot(0, this, &TFileCommands::CheckFileChanged);
         return false;
     }
     if (watched == &FWindow && event->type() == QEvent::WindowActivate) {

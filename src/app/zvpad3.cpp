@@ -20,7 +20,7 @@ constexpr int kHandOverTimeoutMs = 5000;
 void installGermanTranslations(QApplication &app)
 {
     const QString path = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *name : {"qtbase_de", "qt_de"}) {
+    for (const char *name : {"qtbase_de", "qt_de", "qscintilla_de"}) {
         auto *translator = new QTranslator(&app);
         if (translator->load(QLatin1String(name), path))
             QApplication::installTranslator(translator);

@@ -8,6 +8,8 @@
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontDatabase>
@@ -189,16 +191,24 @@ void TZevrinSynEdit::setEditorFont(const QFont &font)
     applyHighlighterStyles();
 }
 
+int TZevrinSynEdit::gutterDigits() const
+{
+    int digits = 1;
+    for (long lines = long(SendScintilla(SCI_GETLINECOUNT)); lines >= 10; lines /= 10)
+        ++digits;
+    return std::max(digits, int(kGutterDigits));
+}
+
 int TZevrinSynEdit::gutterWidth() const
 {
-    return int(SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER,
-                             QByteArray(kGutterDigits + 1, '9').constData()));
+    return int(SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, QByteArray(gutterDigits() + 1, '9').constData()));
 }
 
 void TZevrinSynEdit::updateGutter()
 {
     const bool numbers = m_settings.gutter && m_settings.showLineNumbers;
     setMarginType(kNumberMargin, m_gutterMod5 ? TextMarginRightJustified : NumberMargin);
+    m_gutterDigitsShown = gutterDigits();
     setMarginWidth(kNumberMargin, numbers ? gutterWidth() : 0);
     setMarginWidth(kBookmarkMargin, m_settings.gutter ? 16 : 0);
     if (!m_gutterMod5)
@@ -252,6 +262,11 @@ void TZevrinSynEdit::applyHighlighterStyles()
     const QColor fore = colorOf(m_settings.foreground, palette().color(QPalette::Text));
     if (m_highlighter && m_ownLexer)
         m_highlighter->applyTo(m_ownLexer, m_font, fore, back);
+    // Lexers bring their own default for the brace styles; marked brackets
+    // are red on the editor's background whatever the highlighter.
+    setMatchedBraceForegroundColor(Qt::red);
+    setMatchedBraceBackgroundColor(back);
+    SendScintilla(SCI_STYLESETBOLD, STYLE_BRACELIGHT, 1L);
     updateBracketMarking();
 }
 
@@ -631,6 +646,9 @@ void TZevrinSynEdit::onCharAdded(int ch)
 
 void TZevrinSynEdit::onUpdateUi(int)
 {
+    // Six- and seven-digit line numbers need a wider gutter than the start.
+    if (gutterDigits() != m_gutterDigitsShown)
+        updateGutter();
     updateBracketMarking();
     fillGutterTexts();
 }

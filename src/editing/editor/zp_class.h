@@ -136,6 +136,7 @@ private:
     void applyIdleStyling();
     void updateGutter();
     void fillGutterTexts();
+    int gutterDigits() const;
     int gutterWidth() const;
     void updateBracketMarking();
     void trimLineBeforeCaret();
@@ -146,6 +147,7 @@ private:
 
     EditorSettings m_settings;
     bool m_gutterMod5 = false;
+    int m_gutterDigitsShown = 0;
     bool m_oem = false;
     QFont m_font;
     THighlighter *m_highlighter = nullptr;
