@@ -50,8 +50,8 @@ const MessageCase kCompileCases[] = {
      "[Error] (4:3): Einer Konstanten kann nichts zugewiesen werden\n[Error] (5:3): Einer Konstanten kann nichts zugewiesen werden"},
     {"var S: String;\nbegin\n  S := 'a' - 'b';\nend.", "[Error] (3:12): Operator nicht auf die Typen 'Char' und 'Char' anwendbar"},
     {"procedure P; forward;\nbegin end.", "[Error] (1:11): Ungenügende Forward-Deklaration 'P'"},
-    {"var L: TStringList;\nbegin\n  L := TStringList.Create;\n  L.LoadFromFile('/etc/passwd');\nend.",
-     "[Error] (4:5): Unbekannter Bezeichner 'LoadFromFile'"},
+    {"var L: TStringList;\nbegin\n  L := TStringList.Create;\n  L.LoadFromURL('http://x');\nend.",
+     "[Error] (4:5): Unbekannter Bezeichner 'LoadFromURL'"},
     {"begin\n  SetBuffer('x');\nend", "[Error] (3:4): '.' erwartet, aber Ende des Skripts gefunden"},
     {"var a: array[1..0] of Integer;\nbegin end.",
      "[Hint] (1:5): Variable 'a' wird nie verwendet\n[Error] (1:14): Ungültiger Array-Bereich 1..0"},
@@ -155,7 +155,7 @@ TEST(RunLimits, EndlessLoopIsStoppedByTheStepBudget)
     zvtest::RecordingHost host;
     for (const char *src : {"var I: Integer; begin while True do Inc(I); end.",
                             "begin repeat until False; end.",
-                            "var I: Integer; begin for I := 0 to 9223372036854775807 do ; end."}) {
+                            "var I: Int64; begin for I := 0 to 9223372036854775807 do ; end."}) {
         const RunResult r = engine.run(QString::fromLatin1(src), host);
         ASSERT_EQ(r.status, RunResult::Status::RuntimeFailed) << src;
         EXPECT_TRUE(r.runtimeError.contains(QStringLiteral("nach 100000 Schritten abgebrochen"))) << r.runtimeError.toStdString();

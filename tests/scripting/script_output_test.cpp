@@ -57,14 +57,14 @@ const OutputCase kCases[] = {
     {"conversions",
      "begin SetBuffer(IntToStr(StrToInt(' 42')) + ' ' + IntToStr(StrToInt('$ff')) + ' ' + IntToStr(StrToIntDef('x', 7)) "
      "+ ' ' + FloatToStr(StrToFloat('2,5') * 2) + ' ' + FloatToStr(1 / 3) + ' ' + IntToHex(255, 4) + ' ' + IntToHex(-1, 2)); end.",
-     "42 255 7 5 0,333333333333333 00FF FFFFFFFFFFFFFFFF"},
+     "42 255 7 5 0,333333333333333 00FF FFFFFFFF"},
     {"format",
      "begin SetBuffer(Format('%d|%5d|%-5d|%.3d|%x|%s|%6s|%-6s|%.2f|%8.3f|%n|%%|%e', "
      "[42, 42, 42, 7, 255, 'abc', 'abc', 'abc', 3.14159, 2.5, 1234567.891, 12345.678])); end.",
      "42|   42|42   |007|FF|abc|   abc|abc   |3,14|   2,500|1.234.567,89|%|1,23456780000000E+004"},
     {"integer arithmetic",
-     "var A: Integer; begin A := 9223372036854775807; "
-     "SetBuffer(IntToStr(A + 1) + ' ' + IntToStr(-7 div 2) + ' ' + IntToStr(-7 mod 2) + ' ' + IntToStr(1 shl 40) "
+     "var A: Int64; begin A := 9223372036854775807; "
+     "SetBuffer(IntToStr(A + 1) + ' ' + IntToStr(-7 div 2) + ' ' + IntToStr(-7 mod 2) + ' ' + IntToStr(Int64(1) shl 40) "
      "+ ' ' + IntToStr(256 shr 4) + ' ' + IntToStr(6 and 3) + ' ' + IntToStr(6 or 3) + ' ' + IntToStr(6 xor 3) "
      "+ ' ' + IntToStr(Abs(-5)) + ' ' + IntToStr(Sqr(12)) + ' ' + IntToStr(Round(2.5)) + ' ' + IntToStr(Round(3.5)) "
      "+ ' ' + IntToStr(Trunc(-2.7)) + ' ' + FloatToStr(Sqrt(16))); end.",

@@ -1,7 +1,5 @@
 #include "zp_sort_core.h"
 
-#include <QCollator>
-
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -37,27 +35,41 @@ QString SortKey(const QString &line, const SortParameters &params)
     return line.mid(first, qsizetype(params.endCol) - params.startCol + 1);
 }
 
-QStringList SortLines(const QStringList &lines, const SortParameters &params, const QLocale &locale)
+QCollator SortCollator(bool matchCase, const QLocale &locale)
 {
     QCollator collator(locale);
-    collator.setCaseSensitivity(params.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    collator.setCaseSensitivity(matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
     collator.setNumericMode(false);
+    return collator;
+}
 
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(lines.size());
-    for (const QString &line : lines)
-        keys.push_back(collator.sortKey(SortKey(line, params)));
+std::vector<qsizetype> SortOrder(const QStringList &keys, bool matchCase, bool descending, const QLocale &locale)
+{
+    const QCollator collator = SortCollator(matchCase, locale);
+    std::vector<QCollatorSortKey> sortKeys;
+    sortKeys.reserve(keys.size());
+    for (const QString &key : keys)
+        sortKeys.push_back(collator.sortKey(key));
 
-    std::vector<qsizetype> order(lines.size());
+    std::vector<qsizetype> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int result = keys[a].compare(keys[b]);
-        return params.descending ? result > 0 : result < 0;
+        const int result = sortKeys[a].compare(sortKeys[b]);
+        return descending ? result > 0 : result < 0;
     });
+    return order;
+}
+
+QStringList SortLines(const QStringList &lines, const SortParameters &params, const QLocale &locale)
+{
+    QStringList keys;
+    keys.reserve(lines.size());
+    for (const QString &line : lines)
+        keys.append(SortKey(line, params));
 
     QStringList sorted;
     sorted.reserve(lines.size());
-    for (const qsizetype i : order)
+    for (const qsizetype i : SortOrder(keys, params.matchCase, params.descending, locale))
         sorted.append(lines.at(i));
     return sorted;
 }

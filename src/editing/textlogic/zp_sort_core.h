@@ -11,9 +11,12 @@
 // - Keys compare through the collation of the given locale (German by
 //   default), with or without regard to case.
 
+#include <QCollator>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace zv {
 
@@ -34,6 +37,15 @@ QStringList SplitSortLines(const QString &text);
 // The key a line is compared by: the line, or its characters from startCol
 // to endCol (empty when the line is shorter or the range is reversed).
 QString SortKey(const QString &line, const SortParameters &params);
+
+// The one comparison of sorted text (line sort, script string lists):
+// the locale's collation, with or without regard to case, digits as text.
+QCollator SortCollator(bool matchCase, const QLocale &locale = QLocale(QLocale::German, QLocale::Germany));
+
+// The stable ascending (or descending) order of `keys` under SortCollator,
+// as indexes into `keys`.
+std::vector<qsizetype> SortOrder(const QStringList &keys, bool matchCase, bool descending,
+                                 const QLocale &locale = QLocale(QLocale::German, QLocale::Germany));
 
 QStringList SortLines(const QStringList &lines, const SortParameters &params,
                       const QLocale &locale = QLocale(QLocale::German, QLocale::Germany));

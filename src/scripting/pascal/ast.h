@@ -173,6 +173,43 @@ struct Unary : Expr { // Neg on Integer or Float, Not on Boolean or Integer
     Value eval(Runtime &rt) const override;
 };
 
+// An integer stored in a narrower integer type: the machine's wrap-around.
+struct IntWrap : Expr {
+    ExprPtr operand;
+    Value eval(Runtime &rt) const override { return Value::ofInt(type->wrap(operand->eval(rt).i)); }
+};
+
+// A Variant from a typed value (a Char becomes a one-character String).
+struct ToVariant : Expr {
+    ExprPtr operand;
+    Value eval(Runtime &rt) const override;
+};
+
+// A typed value from a Variant; fails with EVariantError when it does not convert.
+struct FromVariant : Expr {
+    ExprPtr operand;
+    Value eval(Runtime &rt) const override;
+};
+
+// Arithmetic, concatenation and comparison of Variants, decided by what they hold.
+struct VariantBinary : Expr {
+    Op op;
+    ExprPtr l, r;
+    Value eval(Runtime &rt) const override;
+};
+
+// The conversions of a Variant to a typed value (failing with EVariantError)
+// and to text.
+Value variantTo(Runtime &rt, const Node &at, const Value &v, const Type *to);
+QString variantToString(const Value &v);
+
+// [a, b] or a static array as the value of an open array ("array of T") parameter.
+struct OpenArrayLiteral : Expr {
+    std::vector<ExprPtr> items; // empty with `array` set: a static array copied
+    ExprPtr array;
+    Value eval(Runtime &rt) const override;
+};
+
 struct ToFloat : Expr {
     ExprPtr operand;
     Value eval(Runtime &rt) const override;
@@ -283,8 +320,18 @@ struct CaseStmt : Stmt {
     Flow exec(Runtime &rt) const override;
 };
 
+// "on E: EClass do statement": `slot` < 0 without a variable.
+struct ExceptHandler {
+    const Type *cls = nullptr;
+    int level = 0;
+    int slot = -1;
+    StmtPtr body;
+};
+
 struct TryExcept : Stmt {
-    std::vector<StmtPtr> body, handler;
+    std::vector<StmtPtr> body, handler; // `handler`: the plain handler, or the else part after "on" handlers
+    std::vector<ExceptHandler> on;
+    bool hasElse = false; // "else" after the "on" handlers
     Flow exec(Runtime &rt) const override;
 };
 
@@ -294,7 +341,7 @@ struct TryFinally : Stmt {
 };
 
 struct RaiseStmt : Stmt {
-    ExprPtr message; // null: re-raise the exception being handled
+    ExprPtr message; // String or an exception object; null: re-raise the exception being handled
     Flow exec(Runtime &rt) const override;
 };
 

@@ -1,10 +1,11 @@
 // Built-in routines that are generic over their argument types (Length, Inc,
 // High, ...) and the members of TStringList. They check their own arguments.
-#include "parser.h"
+#include "builtin_support.h"
 #include "string_routines.h"
 
 #include <QHash>
 #include <cmath>
+#include <random>
 
 namespace zvpascal {
 
@@ -67,7 +68,7 @@ ExprPtr parseLength(Parser &p, const Token &at)
         }, std::move(args)));
     if (t->kind == TKind::StaticArray)
         return p.literal(at, Value::ofInt(t->high - t->low + 1), p.types().integerType());
-    if (t->kind == TKind::DynArray)
+    if (t->kind == TKind::DynArray || t->kind == TKind::ArrayOfConst)
         return call(p, at, p.types().integerType(), [](Runtime &rt, const BuiltinCall &c) {
             const Value v = c.args[0]->eval(rt);
             return Value::ofInt(v.ref ? qint64(static_cast<Aggregate *>(v.ref.get())->items.size()) : 0);
@@ -143,7 +144,7 @@ ExprPtr parseLowHigh(Parser &p, const Token &at, bool high)
         return p.errorExpr(at);
     if (t->kind == TKind::StaticArray)
         return p.literal(at, Value::ofInt(high ? t->high : t->low), p.types().integerType());
-    if (t->kind == TKind::DynArray || t->kind == TKind::String) {
+    if (t->kind == TKind::DynArray || t->kind == TKind::ArrayOfConst || t->kind == TKind::String) {
         if (!high)
             return p.literal(at, Value::ofInt(t->kind == TKind::String ? 1 : 0), p.types().integerType());
         std::vector<ExprPtr> args;
@@ -188,14 +189,15 @@ ExprPtr parseIncDec(Parser &p, const Token &at, bool inc)
         const qint64 d = c.args[1]->eval(rt).i;
         std::shared_ptr<HeapData> keep;
         Value *v = c.args[0]->address(rt, &keep);
-        v->i = v->kind == VKind::Char ? qint64(quint64(v->i + d) & 0xFFFF) : wrapAdd(v->i, d);
+        v->i = v->kind == VKind::Char ? qint64(quint64(v->i + d) & 0xFFFF) : c.args[0]->type->wrap(wrapAdd(v->i, d));
         return Value();
     })
                   : BuiltinCall::Fn([](Runtime &rt, const BuiltinCall &c) {
                         const qint64 d = c.args[1]->eval(rt).i;
                         std::shared_ptr<HeapData> keep;
                         Value *v = c.args[0]->address(rt, &keep);
-                        v->i = v->kind == VKind::Char ? qint64(quint64(v->i - d) & 0xFFFF) : wrapAdd(v->i, qint64(0 - quint64(d)));
+                        v->i = v->kind == VKind::Char ? qint64(quint64(v->i - d) & 0xFFFF)
+                                                      : c.args[0]->type->wrap(wrapAdd(v->i, qint64(0 - quint64(d))));
                         return Value();
                     });
     return call(p, at, p.types().voidType(), fn, std::move(args));
@@ -231,12 +233,12 @@ ExprPtr parseSuccPred(Parser &p, const Token &at, bool succ)
     }
     auto fn = succ ? BuiltinCall::Fn([](Runtime &rt, const BuiltinCall &c) {
         Value v = c.args[0]->eval(rt);
-        v.i = v.kind == VKind::Char ? (v.i + 1) & 0xFFFF : wrapAdd(v.i, 1);
+        v.i = v.kind == VKind::Char ? (v.i + 1) & 0xFFFF : c.type->wrap(wrapAdd(v.i, 1));
         return v;
     })
                    : BuiltinCall::Fn([](Runtime &rt, const BuiltinCall &c) {
                          Value v = c.args[0]->eval(rt);
-                         v.i = v.kind == VKind::Char ? (v.i + 0xFFFF) & 0xFFFF : wrapAdd(v.i, -1);
+                         v.i = v.kind == VKind::Char ? (v.i + 0xFFFF) & 0xFFFF : c.type->wrap(wrapAdd(v.i, -1));
                          return v;
                      });
     auto c = call(p, at, t, fn, std::move(args));
@@ -310,7 +312,8 @@ ExprPtr parseMinMax(Parser &p, const Token &at, bool max)
                  : BuiltinCall::Fn([](Runtime &rt, const BuiltinCall &c) {
                        return Value::ofFloat(std::min(c.args[0]->eval(rt).number(), c.args[1]->eval(rt).number()));
                    });
-    return call(p, at, ints ? p.types().integerType() : p.types().floatType(), fn, std::move(args));
+    const Type *intType = args[0]->type->bits == 64 || args[1]->type->bits == 64 ? p.types().int64Type() : p.types().integerType();
+    return call(p, at, ints ? intType : p.types().floatType(), fn, std::move(args));
 }
 
 ExprPtr parseMin(Parser &p, const Token &at) { return parseMinMax(p, at, false); }
@@ -323,13 +326,13 @@ ExprPtr parseAssigned(Parser &p, const Token &at)
     auto args = p.parseArguments();
     if (!argCount(p, at, args, 1, 1))
         return p.errorExpr(at);
-    if (args[0]->type->kind != TKind::StringList && args[0]->type->kind != TKind::Nil) {
+    if (!args[0]->type->isClass() && args[0]->type->kind != TKind::Nil) {
         typeError(p, *args[0]);
         return p.errorExpr(at);
     }
     return call(p, at, p.types().booleanType(), [](Runtime &rt, const BuiltinCall &c) {
         const Value v = c.args[0]->eval(rt);
-        return Value::ofBool(v.ref && !static_cast<StringListData *>(v.ref.get())->freed);
+        return Value::ofBool(v.ref && !static_cast<ObjectData *>(v.ref.get())->freed);
     }, std::move(args));
 }
 
@@ -351,301 +354,104 @@ ExprPtr parseRaiseException(Parser &p, const Token &at)
     }, std::move(args));
 }
 
-// ---- TStringList ----
+// ---- sets ----
 
-StringListData *liveList(Runtime &rt, const Node &at, const Value &obj)
+ExprPtr parseIncludeExclude(Parser &p, const Token &at, bool include)
 {
-    if (!obj.ref)
-        rt.fail(at, QStringLiteral("Zugriff auf ein nicht erzeugtes Objekt (nil)"));
-    auto *list = static_cast<StringListData *>(obj.ref.get());
-    if (list->freed)
-        rt.fail(at, QStringLiteral("Zugriff auf ein bereits freigegebenes Objekt"));
-    return list;
-}
-
-qsizetype checkedIndex(Runtime &rt, const Node &at, const StringListData *list, qint64 i, bool allowEnd = false)
-{
-    const qint64 n = list->items.size();
-    if (i < 0 || i > n || (i == n && !allowEnd))
-        rt.fail(at, QStringLiteral("Listenindex %1 außerhalb des gültigen Bereichs (%2 Einträge)").arg(i).arg(n));
-    return qsizetype(i);
-}
-
-void requireUnsorted(Runtime &rt, const Node &at, const StringListData *list)
-{
-    if (list->sorted)
-        rt.fail(at, QStringLiteral("Operation in einer sortierten Liste nicht erlaubt"));
-}
-
-// Binary search of a sorted list; true when an equal entry exists at `pos`.
-bool findSorted(const StringListData *list, const QString &s, qsizetype &pos)
-{
-    qsizetype lo = 0, hi = list->items.size() - 1;
-    while (lo <= hi) {
-        const qsizetype mid = (lo + hi) / 2;
-        const int c = compareText(list->items.at(mid), s);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) {
-                pos = mid;
-                return true;
-            }
-        }
+    auto args = p.parseArguments();
+    if (!argCount(p, at, args, 2, 2))
+        return p.errorExpr(at);
+    p.requireLValue(*args[0]);
+    const Type *t = args[0]->type;
+    if (t->kind != TKind::Set) {
+        typeError(p, *args[0]);
+        return p.errorExpr(at);
     }
-    pos = lo;
-    return false;
+    if (t->elem)
+        args[1] = p.coerce(std::move(args[1]), t->elem);
+    else if (!args[1]->type->isOrdinal())
+        typeError(p, *args[1]);
+    auto fn = include ? BuiltinCall::Fn([](Runtime &rt, const BuiltinCall &c) {
+        const qint64 e = c.args[1]->eval(rt).i;
+        if (e < 0 || e > 255)
+            rt.fail(c, QStringLiteral("Mengenelement %1 liegt außerhalb von 0..255").arg(e), "ERangeError");
+        std::shared_ptr<HeapData> keep;
+        Value *set = c.args[0]->address(rt, &keep);
+        // Set values are shared between variables: a change makes a new one.
+        auto bits = set->ref ? static_cast<SetData *>(set->ref.get())->bits : std::bitset<256>();
+        bits.set(size_t(e));
+        set->kind = VKind::Set;
+        set->ref = makeSet(bits);
+        return Value();
+    })
+                      : BuiltinCall::Fn([](Runtime &rt, const BuiltinCall &c) {
+        const qint64 e = c.args[1]->eval(rt).i;
+        std::shared_ptr<HeapData> keep;
+        Value *set = c.args[0]->address(rt, &keep);
+        if (e < 0 || e > 255 || !set->ref)
+            return Value();
+        auto bits = static_cast<SetData *>(set->ref.get())->bits;
+        bits.reset(size_t(e));
+        set->ref = makeSet(bits);
+        return Value();
+    });
+    return call(p, at, p.types().voidType(), fn, std::move(args));
 }
 
-qint64 addToList(Runtime &rt, const Node &at, StringListData *list, const QString &s)
+ExprPtr parseInclude(Parser &p, const Token &at) { return parseIncludeExclude(p, at, true); }
+ExprPtr parseExclude(Parser &p, const Token &at) { return parseIncludeExclude(p, at, false); }
+
+// ---- numbers that depend on the argument's type ----
+
+// IntToHex shows an Integer in 32 bits and an Int64 in 64 ("FFFFFFFF" for -1).
+ExprPtr parseIntToHex(Parser &p, const Token &at)
 {
-    if (list->items.size() >= rt.limits().maxStringLength / 16)
-        rt.fail(at, QStringLiteral("Die Liste ist zu groß"));
-    if (!list->sorted) {
-        list->items.append(s);
-        return list->items.size() - 1;
+    auto args = p.parseArguments();
+    if (!argCount(p, at, args, 1, 2))
+        return p.errorExpr(at);
+    if (args[0]->type->kind == TKind::Variant)
+        args[0] = p.coerce(std::move(args[0]), p.types().int64Type());
+    if (args[0]->type->kind != TKind::Integer) {
+        typeError(p, *args[0]);
+        return p.errorExpr(at);
     }
-    qsizetype pos = 0;
-    if (findSorted(list, s, pos))
-        return pos; // sorted lists ignore duplicates
-    list->items.insert(pos, s);
-    return pos;
+    if (args.size() == 1)
+        args.push_back(p.literal(at, Value::ofInt(0), p.types().integerType()));
+    else
+        args[1] = p.coerce(std::move(args[1]), p.types().integerType());
+    auto c = call(p, at, p.types().stringType(), [](Runtime &rt, const BuiltinCall &c) {
+        qint64 v = c.args[0]->eval(rt).i;
+        const qint64 digits = c.args[1]->eval(rt).i;
+        if (c.args[0]->type->bits <= 32)
+            v = qint64(quint32(v));
+        return Value::ofStr(intToHex(v, int(std::clamp<qint64>(digits, 0, 64))));
+    }, std::move(args));
+    c->pure = c->args[0]->isConstant() && c->args[1]->isConstant();
+    return p.fold(std::move(c));
 }
 
-void sortList(StringListData *list)
+// Random gives a Double in [0, 1); Random(N) an Integer in 0..N-1.
+ExprPtr parseRandom(Parser &p, const Token &at)
 {
-    std::stable_sort(list->items.begin(), list->items.end(),
-                     [](const QString &a, const QString &b) { return compareText(a, b) < 0; });
+    auto args = p.parseArguments();
+    if (!argCount(p, at, args, 0, 1))
+        return p.errorExpr(at);
+    if (args.empty())
+        return call(p, at, p.types().floatType(), [](Runtime &rt, const BuiltinCall &) {
+            return Value::ofFloat(std::uniform_real_distribution<double>(0.0, 1.0)(rt.random));
+        }, {});
+    args[0] = p.coerce(std::move(args[0]), p.types().int64Type());
+    return call(p, at, p.types().integerType(), [](Runtime &rt, const BuiltinCall &c) {
+        const qint64 range = c.args[0]->eval(rt).i;
+        if (range <= 1)
+            return Value::ofInt(0);
+        return Value::ofInt(std::uniform_int_distribution<qint64>(0, range - 1)(rt.random));
+    }, std::move(args));
 }
 
-std::unique_ptr<PropertyRead> property(const Token &at, const Type *type, BuiltinCall::Fn getter,
-                                       PropertyRead::Setter setter, ExprPtr object, ExprPtr index)
-{
-    auto c = node<PropertyRead>(at, type);
-    c->fn = getter;
-    c->setter = setter;
-    c->valueType = type;
-    c->height = std::max(object->height, index ? index->height : 0) + 1;
-    c->args.push_back(std::move(object));
-    if (index)
-        c->args.push_back(std::move(index));
-    return c;
-}
+} // namespace
 
-ExprPtr stringsProperty(Parser &p, ExprPtr object, ExprPtr index, const Token &at)
-{
-    return property(at, p.types().stringType(),
-        [](Runtime &rt, const BuiltinCall &c) {
-            const qint64 i = c.args[1]->eval(rt).i;
-            StringListData *list = liveList(rt, c, c.args[0]->eval(rt));
-            return Value::ofStr(list->items.at(checkedIndex(rt, c, list, i)));
-        },
-        [](Runtime &rt, const Node &at, const Value &obj, const Value *index, const Value &v) {
-            StringListData *list = liveList(rt, at, obj);
-            const qsizetype i = checkedIndex(rt, at, list, index->i);
-            requireUnsorted(rt, at, list);
-            list->items[i] = v.s;
-        },
-        std::move(object), std::move(index));
-}
-
-using MemberParser = ExprPtr (*)(Parser &p, ExprPtr object, const Token &name);
-
-std::vector<ExprPtr> withObject(ExprPtr object, std::vector<ExprPtr> args)
-{
-    args.insert(args.begin(), std::move(object));
-    return args;
-}
-
-bool memberArgs(Parser &p, const Token &name, std::vector<ExprPtr> &args,
-                std::initializer_list<const Type *> types)
-{
-    if (args.size() != types.size()) {
-        p.error(name, QStringLiteral("Falsche Anzahl von Parametern für '%1'").arg(name.text));
-        return false;
-    }
-    size_t i = 0;
-    for (const Type *t : types) {
-        args[i] = p.coerce(std::move(args[i]), t);
-        if (args[i]->type->kind == TKind::Error)
-            return false;
-        ++i;
-    }
-    return true;
-}
-
-const QHash<QString, MemberParser> &stringListMembers()
-{
-    static const QHash<QString, MemberParser> members = {
-        {QStringLiteral("count"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             return call(p, name, p.types().integerType(), [](Runtime &rt, const BuiltinCall &c) {
-                 return Value::ofInt(liveList(rt, c, c.args[0]->eval(rt))->items.size());
-             }, withObject(std::move(obj), {}));
-         }},
-        {QStringLiteral("text"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             return property(name, p.types().stringType(),
-                 [](Runtime &rt, const BuiltinCall &c) {
-                     const StringListData *list = liveList(rt, c, c.args[0]->eval(rt));
-                     rt.checkLength(c, joinedLength(list->items));
-                     return Value::ofStr(joinLines(list->items));
-                 },
-                 [](Runtime &rt, const Node &at, const Value &obj, const Value *, const Value &v) {
-                     StringListData *list = liveList(rt, at, obj);
-                     list->items = splitLines(v.s);
-                     if (list->sorted)
-                         sortList(list);
-                 },
-                 std::move(obj), nullptr);
-         }},
-        {QStringLiteral("commatext"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             return property(name, p.types().stringType(),
-                 [](Runtime &rt, const BuiltinCall &c) {
-                     const StringListData *list = liveList(rt, c, c.args[0]->eval(rt));
-                     rt.checkLength(c, 3 * joinedLength(list->items)); // quoting at most triples
-                     return Value::ofStr(toCommaText(list->items));
-                 },
-                 [](Runtime &rt, const Node &at, const Value &obj, const Value *, const Value &v) {
-                     StringListData *list = liveList(rt, at, obj);
-                     const QStringList items = fromCommaText(v.s);
-                     list->items.clear();
-                     for (const QString &s : items)
-                         addToList(rt, at, list, s);
-                 },
-                 std::move(obj), nullptr);
-         }},
-        {QStringLiteral("sorted"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             return property(name, p.types().booleanType(),
-                 [](Runtime &rt, const BuiltinCall &c) {
-                     return Value::ofBool(liveList(rt, c, c.args[0]->eval(rt))->sorted);
-                 },
-                 [](Runtime &rt, const Node &at, const Value &obj, const Value *, const Value &v) {
-                     StringListData *list = liveList(rt, at, obj);
-                     if (v.i && !list->sorted)
-                         sortList(list);
-                     list->sorted = v.i != 0;
-                 },
-                 std::move(obj), nullptr);
-         }},
-        {QStringLiteral("strings"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             p.expectSymbol("[");
-             ExprPtr index = p.coerce(p.parseExpression(), p.types().integerType());
-             p.expectSymbol("]");
-             return stringsProperty(p, std::move(obj), std::move(index), name);
-         }},
-        {QStringLiteral("add"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             auto args = p.parseArguments();
-             if (!memberArgs(p, name, args, {p.types().stringType()}))
-                 return p.errorExpr(name);
-             return call(p, name, p.types().integerType(), [](Runtime &rt, const BuiltinCall &c) {
-                 const Value s = c.args[1]->eval(rt);
-                 return Value::ofInt(addToList(rt, c, liveList(rt, c, c.args[0]->eval(rt)), s.s));
-             }, withObject(std::move(obj), std::move(args)));
-         }},
-        {QStringLiteral("append"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             auto args = p.parseArguments();
-             if (!memberArgs(p, name, args, {p.types().stringType()}))
-                 return p.errorExpr(name);
-             return call(p, name, p.types().voidType(), [](Runtime &rt, const BuiltinCall &c) {
-                 const Value s = c.args[1]->eval(rt);
-                 addToList(rt, c, liveList(rt, c, c.args[0]->eval(rt)), s.s);
-                 return Value();
-             }, withObject(std::move(obj), std::move(args)));
-         }},
-        {QStringLiteral("insert"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             auto args = p.parseArguments();
-             if (!memberArgs(p, name, args, {p.types().integerType(), p.types().stringType()}))
-                 return p.errorExpr(name);
-             return call(p, name, p.types().voidType(), [](Runtime &rt, const BuiltinCall &c) {
-                 const qint64 i = c.args[1]->eval(rt).i;
-                 const Value s = c.args[2]->eval(rt);
-                 StringListData *list = liveList(rt, c, c.args[0]->eval(rt));
-                 requireUnsorted(rt, c, list);
-                 const qsizetype at = checkedIndex(rt, c, list, i, true);
-                 if (list->items.size() >= rt.limits().maxStringLength / 16)
-                     rt.fail(c, QStringLiteral("Die Liste ist zu groß"));
-                 list->items.insert(at, s.s);
-                 return Value();
-             }, withObject(std::move(obj), std::move(args)));
-         }},
-        {QStringLiteral("delete"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             auto args = p.parseArguments();
-             if (!memberArgs(p, name, args, {p.types().integerType()}))
-                 return p.errorExpr(name);
-             return call(p, name, p.types().voidType(), [](Runtime &rt, const BuiltinCall &c) {
-                 const qint64 i = c.args[1]->eval(rt).i;
-                 StringListData *list = liveList(rt, c, c.args[0]->eval(rt));
-                 list->items.removeAt(checkedIndex(rt, c, list, i));
-                 return Value();
-             }, withObject(std::move(obj), std::move(args)));
-         }},
-        {QStringLiteral("exchange"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             auto args = p.parseArguments();
-             if (!memberArgs(p, name, args, {p.types().integerType(), p.types().integerType()}))
-                 return p.errorExpr(name);
-             return call(p, name, p.types().voidType(), [](Runtime &rt, const BuiltinCall &c) {
-                 const qint64 i = c.args[1]->eval(rt).i;
-                 const qint64 j = c.args[2]->eval(rt).i;
-                 StringListData *list = liveList(rt, c, c.args[0]->eval(rt));
-                 requireUnsorted(rt, c, list);
-                 list->items.swapItemsAt(checkedIndex(rt, c, list, i), checkedIndex(rt, c, list, j));
-                 return Value();
-             }, withObject(std::move(obj), std::move(args)));
-         }},
-        {QStringLiteral("indexof"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             auto args = p.parseArguments();
-             if (!memberArgs(p, name, args, {p.types().stringType()}))
-                 return p.errorExpr(name);
-             return call(p, name, p.types().integerType(), [](Runtime &rt, const BuiltinCall &c) {
-                 const Value s = c.args[1]->eval(rt);
-                 const StringListData *list = liveList(rt, c, c.args[0]->eval(rt));
-                 if (list->sorted) {
-                     qsizetype pos = 0;
-                     return Value::ofInt(findSorted(list, s.s, pos) ? pos : -1);
-                 }
-                 for (qsizetype i = 0; i < list->items.size(); ++i)
-                     if (compareText(list->items.at(i), s.s) == 0)
-                         return Value::ofInt(i);
-                 return Value::ofInt(-1);
-             }, withObject(std::move(obj), std::move(args)));
-         }},
-        {QStringLiteral("clear"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             auto args = p.parseArguments();
-             if (!memberArgs(p, name, args, {}))
-                 return p.errorExpr(name);
-             return call(p, name, p.types().voidType(), [](Runtime &rt, const BuiltinCall &c) {
-                 liveList(rt, c, c.args[0]->eval(rt))->items.clear();
-                 return Value();
-             }, withObject(std::move(obj), {}));
-         }},
-        {QStringLiteral("sort"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             auto args = p.parseArguments();
-             if (!memberArgs(p, name, args, {}))
-                 return p.errorExpr(name);
-             return call(p, name, p.types().voidType(), [](Runtime &rt, const BuiltinCall &c) {
-                 sortList(liveList(rt, c, c.args[0]->eval(rt)));
-                 return Value();
-             }, withObject(std::move(obj), {}));
-         }},
-        {QStringLiteral("free"), [](Parser &p, ExprPtr obj, const Token &name) -> ExprPtr {
-             auto args = p.parseArguments();
-             if (!memberArgs(p, name, args, {}))
-                 return p.errorExpr(name);
-             return call(p, name, p.types().voidType(), [](Runtime &rt, const BuiltinCall &c) {
-                 const Value obj = c.args[0]->eval(rt);
-                 if (!obj.ref)
-                     return Value(); // Free on nil does nothing
-                 StringListData *list = liveList(rt, c, obj);
-                 list->items.clear();
-                 list->freed = true;
-                 return Value();
-             }, withObject(std::move(obj), {}));
-         }},
-    };
-    return members;
-}
-
-const QHash<QString, BuiltinParser> &builtins()
+static const QHash<QString, BuiltinParser> &builtins()
 {
     static const QHash<QString, BuiltinParser> table = {
         {QStringLiteral("length"), parseLength},   {QStringLiteral("setlength"), parseSetLength},
@@ -656,41 +462,15 @@ const QHash<QString, BuiltinParser> &builtins()
         {QStringLiteral("sqr"), parseSqr},         {QStringLiteral("min"), parseMin},
         {QStringLiteral("max"), parseMax},         {QStringLiteral("assigned"), parseAssigned},
         {QStringLiteral("raiseexception"), parseRaiseException},
+        {QStringLiteral("include"), parseInclude},  {QStringLiteral("exclude"), parseExclude},
+        {QStringLiteral("inttohex"), parseIntToHex}, {QStringLiteral("random"), parseRandom},
     };
     return table;
 }
 
-} // namespace
-
 BuiltinParser findBuiltin(const QString &lower)
 {
     return builtins().value(lower, nullptr);
-}
-
-ExprPtr parseStringListMember(Parser &p, ExprPtr object, const Token &name)
-{
-    if (MemberParser m = stringListMembers().value(name.lower, nullptr))
-        return m(p, std::move(object), name);
-    p.error(name, QStringLiteral("Unbekannter Bezeichner '%1'").arg(name.text));
-    p.parseArguments();
-    return p.errorExpr(name);
-}
-
-ExprPtr stringListDefaultIndex(Parser &p, ExprPtr object, ExprPtr index, const Token &at)
-{
-    return stringsProperty(p, std::move(object), std::move(index), at);
-}
-
-ExprPtr stringListCreate(const Token &at, const Type *t)
-{
-    auto c = node<BuiltinCall>(at, t);
-    c->fn = [](Runtime &, const BuiltinCall &) {
-        Value v;
-        v.kind = VKind::Object;
-        v.ref = std::make_shared<StringListData>();
-        return v;
-    };
-    return c;
 }
 
 } // namespace zvpascal

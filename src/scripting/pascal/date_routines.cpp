@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
+#include <vector>
 
 namespace zvpascal {
 
@@ -61,6 +62,81 @@ double nowDateTime()
     const QDateTime now = QDateTime::currentDateTime();
     const qint64 ms = now.time().msecsSinceStartOfDay();
     return double(kEpoch.daysTo(now.date())) + double(ms) / 86400000.0;
+}
+
+std::optional<double> encodeTime(qint64 hour, qint64 minute, qint64 second, qint64 msec)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        return std::nullopt;
+    return double(((hour * 60 + minute) * 60 + second) * 1000 + msec) / 86400000.0;
+}
+
+namespace {
+std::optional<std::vector<qint64>> numbers(const QString &text, QChar separator, int minCount, int maxCount)
+{
+    const QStringList parts = text.trimmed().split(separator);
+    if (parts.size() < minCount || parts.size() > maxCount)
+        return std::nullopt;
+    std::vector<qint64> r;
+    for (const QString &p : parts) {
+        bool ok = false;
+        const qint64 v = p.trimmed().toLongLong(&ok);
+        if (!ok || p.trimmed().isEmpty() || p.trimmed().size() > 4)
+            return std::nullopt;
+        r.push_back(v);
+    }
+    return r;
+}
+} // namespace
+
+std::optional<double> parseDate(const QString &text)
+{
+    const auto n = numbers(text, u'.', 2, 3);
+    if (!n)
+        return std::nullopt;
+    qint64 year = n->size() == 3 ? (*n)[2] : QDate::currentDate().year();
+    if (n->size() == 3 && text.trimmed().section(u'.', 2).trimmed().size() <= 2)
+        year += year < 50 ? 2000 : 1900;
+    return encodeDate(year, (*n)[1], (*n)[0]);
+}
+
+std::optional<double> parseTime(const QString &text)
+{
+    const auto n = numbers(text, u':', 2, 3);
+    if (!n)
+        return std::nullopt;
+    return encodeTime((*n)[0], (*n)[1], n->size() == 3 ? (*n)[2] : 0, 0);
+}
+
+std::optional<double> parseDateTimeText(const QString &text)
+{
+    const QString t = text.trimmed();
+    const qsizetype space = t.indexOf(u' ');
+    if (space < 0)
+        return parseDate(t);
+    const auto d = parseDate(t.left(space));
+    const auto tm = parseTime(t.mid(space + 1));
+    if (!d || !tm)
+        return std::nullopt;
+    return *d + *tm;
+}
+
+std::optional<double> incMonth(double dt, qint64 months)
+{
+    const auto p = decodeDateTime(dt);
+    if (!p || months < -120000 || months > 120000)
+        return std::nullopt;
+    const qint64 total = qint64(p->year) * 12 + (p->month - 1) + months;
+    const qint64 year = total >= 0 ? total / 12 : (total - 11) / 12;
+    const int month = int(total - year * 12) + 1;
+    if (year < 1 || year > 9999)
+        return std::nullopt;
+    const int day = std::min(p->day, QDate(int(year), month, 1).daysInMonth());
+    const auto d = encodeDate(year, month, day);
+    if (!d)
+        return std::nullopt;
+    const double days = std::floor(dt);
+    return *d + (dt - days);
 }
 
 int dayOfWeek(const DateParts &p)

@@ -17,8 +17,9 @@ Aggregate *aggregateOf(const Value &v) { return static_cast<Aggregate *>(v.ref.g
 [[noreturn]] void indexError(Runtime &rt, const Node &at, qint64 index, qint64 low, qint64 high)
 {
     if (high < low)
-        rt.fail(at, QStringLiteral("Index %1 außerhalb des gültigen Bereichs (leeres Feld)").arg(index));
-    rt.fail(at, QStringLiteral("Index %1 außerhalb des gültigen Bereichs (%2..%3)").arg(index).arg(low).arg(high));
+        rt.fail(at, QStringLiteral("Index %1 außerhalb des gültigen Bereichs (leeres Feld)").arg(index), "ERangeError");
+    rt.fail(at, QStringLiteral("Index %1 außerhalb des gültigen Bereichs (%2..%3)").arg(index).arg(low).arg(high),
+            "ERangeError");
 }
 
 } // namespace
@@ -72,7 +73,8 @@ Value IndexString::eval(Runtime &rt) const
     const qint64 i = index->eval(rt).i;
     const Value s = base->eval(rt);
     if (s.s.isEmpty())
-        rt.fail(*this, QStringLiteral("Index %1 außerhalb des gültigen Bereichs (leere Zeichenkette)").arg(i));
+        rt.fail(*this, QStringLiteral("Index %1 außerhalb des gültigen Bereichs (leere Zeichenkette)").arg(i),
+                "ERangeError");
     if (i < 1 || i > s.s.size())
         indexError(rt, *this, i, 1, s.s.size());
     return Value::ofChar(s.s.at(qsizetype(i - 1)).unicode());
@@ -100,24 +102,28 @@ Value IntBinary::eval(Runtime &rt) const
 {
     const qint64 a = l->eval(rt).i;
     const qint64 b = r->eval(rt).i;
+    qint64 v = 0;
     switch (op) {
-    case Op::Add: return Value::ofInt(wrapAdd(a, b));
-    case Op::Sub: return Value::ofInt(wrapSub(a, b));
-    case Op::Mul: return Value::ofInt(wrapMul(a, b));
+    case Op::Add: v = wrapAdd(a, b); break;
+    case Op::Sub: v = wrapSub(a, b); break;
+    case Op::Mul: v = wrapMul(a, b); break;
     case Op::IntDiv:
     case Op::Mod:
         if (b == 0)
-            rt.fail(*this, QStringLiteral("Division durch Null"));
+            rt.fail(*this, QStringLiteral("Division durch Null"), "EDivByZero");
         if (b == -1) // INT64_MIN div -1 overflows in C++
-            return Value::ofInt(op == Op::Mod ? 0 : wrapSub(0, a));
-        return Value::ofInt(op == Op::Mod ? a % b : a / b);
-    case Op::Shl: return Value::ofInt(qint64(quint64(a) << (b & 63)));
-    case Op::Shr: return Value::ofInt(qint64(quint64(a) >> (b & 63)));
-    case Op::And: return Value::ofInt(a & b);
-    case Op::Or: return Value::ofInt(a | b);
-    case Op::Xor: return Value::ofInt(a ^ b);
+            v = op == Op::Mod ? 0 : wrapSub(0, a);
+        else
+            v = op == Op::Mod ? a % b : a / b;
+        break;
+    case Op::Shl: v = qint64(quint64(a) << (b & 63)); break;
+    case Op::Shr: v = qint64(quint64(type->bits < 64 ? quint64(a) & ((quint64(1) << type->bits) - 1) : quint64(a)) >> (b & 63)); break;
+    case Op::And: v = a & b; break;
+    case Op::Or: v = a | b; break;
+    case Op::Xor: v = a ^ b; break;
     default: rt.fail(*this, QStringLiteral("Ungültige Operation"));
     }
+    return Value::ofInt(type->wrap(v));
 }
 
 Value FloatBinary::eval(Runtime &rt) const
@@ -130,7 +136,7 @@ Value FloatBinary::eval(Runtime &rt) const
     case Op::Mul: return Value::ofFloat(a * b);
     case Op::Div:
         if (b == 0)
-            rt.fail(*this, QStringLiteral("Division durch Null"));
+            rt.fail(*this, QStringLiteral("Division durch Null"), "EZeroDivide");
         return Value::ofFloat(a / b);
     default: rt.fail(*this, QStringLiteral("Ungültige Operation"));
     }
@@ -226,12 +232,12 @@ Value Unary::eval(Runtime &rt) const
         if (v.kind == VKind::Float)
             v.f = -v.f;
         else
-            v.i = wrapSub(0, v.i);
+            v.i = type->wrap(wrapSub(0, v.i));
         return v;
     }
     if (v.kind == VKind::Bool)
         return Value::ofBool(v.i == 0);
-    return Value::ofInt(~v.i);
+    return Value::ofInt(type->wrap(~v.i));
 }
 
 Value ToFloat::eval(Runtime &rt) const
@@ -276,8 +282,11 @@ Value ArrayOfConstLiteral::eval(Runtime &rt) const
 {
     auto agg = std::make_shared<Aggregate>();
     agg->items.reserve(items.size());
-    for (const auto &e : items)
+    for (const auto &e : items) {
         agg->items.push_back(e->eval(rt));
+        if (e->type->kind == TKind::Integer && e->type->bits <= 32)
+            agg->items.back().bits = 32;
+    }
     Value v;
     v.kind = VKind::Array;
     v.ref = std::move(agg);
@@ -372,7 +381,13 @@ Value defaultValue(const Type *t)
         v.ref = std::move(agg);
         return v;
     }
-    case TKind::StringList: case TKind::Nil: {
+    case TKind::Variant: return Value();
+    case TKind::ArrayOfConst: {
+        Value v;
+        v.kind = VKind::Array;
+        return v;
+    }
+    case TKind::StringList: case TKind::Nil: case TKind::Object: case TKind::Stream: case TKind::Exception: {
         Value v;
         v.kind = VKind::Object;
         return v;

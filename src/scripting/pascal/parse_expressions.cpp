@@ -17,10 +17,6 @@ std::unique_ptr<T> node(const Token &at, const Type *type)
     return n;
 }
 
-bool isBracketLiteral(const Expr &e)
-{
-    return dynamic_cast<const SetLiteral *>(&e) || dynamic_cast<const ArrayOfConstLiteral *>(&e);
-}
 } // namespace
 
 void Parser::checkHeight(Expr &e, std::initializer_list<const Expr *> children)
@@ -94,9 +90,54 @@ ExprPtr Parser::coerce(ExprPtr e, const Type *to)
         if (from->kind == TKind::ArrayOfConst)
             return e;
     }
+    const Token here{Tok::Symbol, {}, {}, 0, 0, e->row, e->col};
+    if (to->kind == TKind::DynArray) { // an open array argument: [a, b] or a static array
+        if (auto *set = dynamic_cast<SetLiteral *>(e.get())) {
+            auto arr = node<OpenArrayLiteral>(here, to);
+            for (auto &[lo, hi] : set->ranges) {
+                if (hi)
+                    error(*hi, QStringLiteral("Bereiche sind in einer Argumentliste nicht erlaubt"));
+                arr->items.push_back(coerce(std::move(lo), to->elem));
+            }
+            arr->height = e->height;
+            return arr;
+        }
+        if (auto *list = dynamic_cast<ArrayOfConstLiteral *>(e.get())) {
+            auto arr = node<OpenArrayLiteral>(here, to);
+            for (auto &item : list->items)
+                arr->items.push_back(coerce(std::move(item), to->elem));
+            arr->height = e->height;
+            return arr;
+        }
+        if (from->kind == TKind::StaticArray && isSameType(to->elem, from->elem)) {
+            auto arr = node<OpenArrayLiteral>(here, to);
+            checkHeight(*arr, {e.get()});
+            arr->array = std::move(e);
+            return arr;
+        }
+    }
     if (!isAssignable(to, from)) {
         error(*e, QStringLiteral("Inkompatible Typen: '%1' erwartet, aber '%2' gefunden").arg(typeName(to), typeName(from)));
-        return errorExpr(Token{Tok::Symbol, {}, {}, 0, 0, e->row, e->col});
+        return errorExpr(here);
+    }
+    if (to->kind == TKind::Variant && from->kind != TKind::Variant) {
+        auto c = node<ToVariant>(here, to);
+        checkHeight(*c, {e.get()});
+        c->operand = std::move(e);
+        return fold(std::move(c));
+    }
+    if (from->kind == TKind::Variant && to->kind != TKind::Variant) {
+        auto c = node<FromVariant>(here, to);
+        checkHeight(*c, {e.get()});
+        c->operand = std::move(e);
+        return c;
+    }
+    if (to->kind == TKind::Integer && from->kind == TKind::Integer && to->bits < 64
+        && !(from->bits < 64 && from->low >= to->low && from->high <= to->high)) {
+        auto c = node<IntWrap>(here, to);
+        checkHeight(*c, {e.get()});
+        c->operand = std::move(e);
+        return fold(std::move(c));
     }
     if (to->kind == TKind::Float && from->kind == TKind::Integer) {
         auto c = node<ToFloat>(Token{Tok::Symbol, {}, {}, 0, 0, e->row, e->col}, to);
@@ -196,7 +237,8 @@ ExprPtr Parser::parseFactor()
     switch (at.kind) {
     case Tok::Integer:
         next();
-        return literal(at, Value::ofInt(at.intValue), types().integerType());
+        return literal(at, Value::ofInt(at.intValue),
+                       at.intValue == qint64(qint32(at.intValue)) ? types().integerType() : types().int64Type());
     case Tok::Float:
         next();
         return literal(at, Value::ofFloat(at.floatValue), types().floatType());
@@ -234,12 +276,28 @@ ExprPtr Parser::parseFactor()
             return operand;
         }
         const bool isNot = at.isKeyword("not");
-        const bool ok = isNot ? (t->kind == TKind::Boolean || t->kind == TKind::Integer) : t->isNumeric();
+        const bool ok = t->kind == TKind::Variant
+                        || (isNot ? (t->kind == TKind::Boolean || t->kind == TKind::Integer) : t->isNumeric());
         if (!ok) {
             error(at, QStringLiteral("Operator nicht auf den Typ '%1' anwendbar").arg(typeName(t)));
             return errorExpr(at);
         }
-        auto u = node<Unary>(at, t);
+        const Type *rt = t->kind == TKind::Integer && t->bits < 32 ? types().integerType() : t;
+        if (t->kind == TKind::Variant) {
+            auto zero = literal(at, Value::ofInt(0), types().variantType());
+            auto v = node<VariantBinary>(at, t);
+            v->op = isNot ? Op::Xor : Op::Sub;
+            if (isNot) {
+                v->l = literal(at, Value::ofInt(-1), t);
+                v->r = std::move(operand);
+            } else {
+                v->l = std::move(zero);
+                v->r = std::move(operand);
+            }
+            v->height = v->r->height + 1;
+            return v;
+        }
+        auto u = node<Unary>(at, rt);
         u->op = isNot ? Op::Not : Op::Neg;
         checkHeight(*u, {operand.get()});
         u->operand = std::move(operand);
@@ -318,8 +376,43 @@ ExprPtr Parser::makeBinary(const Token &at, Op op, ExprPtr l, ExprPtr r)
     const Type *a = l->type, *b = r->type;
     if (a->kind == TKind::Error || b->kind == TKind::Error)
         return errorExpr(at);
+    if (a->kind == TKind::Variant || b->kind == TKind::Variant) {
+        // A typed String joined with a Variant is text, whatever the Variant holds.
+        if (op == Op::Add && (a->isStringLike() || b->isStringLike())) {
+            l = coerce(std::move(l), types().stringType());
+            r = coerce(std::move(r), types().stringType());
+            auto n = node<Concat>(at, types().stringType());
+            checkHeight(*n, {l.get(), r.get()});
+            n->l = std::move(l);
+            n->r = std::move(r);
+            return n;
+        }
+        if (op == Op::Shl || op == Op::Shr) {
+            error(at, QStringLiteral("Operator nicht auf die Typen '%1' und '%2' anwendbar").arg(typeName(a), typeName(b)));
+            return errorExpr(at);
+        }
+        l = coerce(std::move(l), types().variantType());
+        r = coerce(std::move(r), types().variantType());
+        auto n = node<VariantBinary>(at, types().variantType());
+        n->op = op;
+        checkHeight(*n, {l.get(), r.get()});
+        n->l = std::move(l);
+        n->r = std::move(r);
+        return n;
+    }
     const bool ints = a->kind == TKind::Integer && b->kind == TKind::Integer;
     const bool nums = a->isNumeric() && b->isNumeric();
+    // Int64 when either side is; Cardinal when both are unsigned and one is
+    // 32 bits; Int64 when a 32-bit unsigned meets a signed; Integer otherwise.
+    const Type *intType = types().integerType();
+    if (ints) {
+        const bool wide = a->bits == 64 || b->bits == 64;
+        const bool u32 = (a->bits == 32 && a->isUnsigned) || (b->bits == 32 && b->isUnsigned);
+        if (wide || (u32 && !(a->isUnsigned && b->isUnsigned)))
+            intType = types().int64Type();
+        else if (u32)
+            intType = types().cardinalType();
+    }
     const bool bools = a->kind == TKind::Boolean && b->kind == TKind::Boolean;
     const bool sets = a->kind == TKind::Set && b->kind == TKind::Set;
     auto finish = [&](auto n) -> ExprPtr {
@@ -340,7 +433,7 @@ ExprPtr Parser::makeBinary(const Token &at, Op op, ExprPtr l, ExprPtr r)
     case Op::Sub:
     case Op::Mul:
         if (ints)
-            return withOp(node<IntBinary>(at, types().integerType()));
+            return withOp(node<IntBinary>(at, intType));
         if (nums)
             return withOp(node<FloatBinary>(at, a->isDateTime ? a : b->isDateTime ? b : types().floatType()));
         if (sets) {
@@ -355,13 +448,13 @@ ExprPtr Parser::makeBinary(const Token &at, Op op, ExprPtr l, ExprPtr r)
         break;
     case Op::IntDiv: case Op::Mod: case Op::Shl: case Op::Shr:
         if (ints)
-            return withOp(node<IntBinary>(at, types().integerType()));
+            return withOp(node<IntBinary>(at, intType));
         break;
     case Op::And: case Op::Or: case Op::Xor:
         if (bools)
             return withOp(node<BoolBinary>(at, types().booleanType()));
         if (ints)
-            return withOp(node<IntBinary>(at, types().integerType()));
+            return withOp(node<IntBinary>(at, intType));
         break;
     default: break;
     }
@@ -389,6 +482,16 @@ ExprPtr Parser::makeCompare(const Token &at, Op op, ExprPtr l, ExprPtr r)
         n->set = std::move(r);
         return fold(std::move(n));
     }
+    if (a->kind == TKind::Variant || b->kind == TKind::Variant) {
+        l = coerce(std::move(l), types().variantType());
+        r = coerce(std::move(r), types().variantType());
+        auto n = node<VariantBinary>(at, boolean);
+        n->op = op;
+        checkHeight(*n, {l.get(), r.get()});
+        n->l = std::move(l);
+        n->r = std::move(r);
+        return n;
+    }
     CompareKind kind;
     if (a->isOrdinal() && b->isOrdinal() && isSameType(a, b))
         kind = CompareKind::Ordinal;
@@ -398,7 +501,7 @@ ExprPtr Parser::makeCompare(const Token &at, Op op, ExprPtr l, ExprPtr r)
         kind = CompareKind::String;
     else if (a->kind == TKind::Set && b->kind == TKind::Set && op != Op::Lt && op != Op::Gt)
         kind = CompareKind::Set;
-    else if ((a->kind == TKind::StringList || a->kind == TKind::Nil) && (b->kind == TKind::StringList || b->kind == TKind::Nil)
+    else if ((a->isClass() || a->kind == TKind::Nil) && (b->isClass() || b->kind == TKind::Nil)
              && (op == Op::Eq || op == Op::Ne))
         kind = CompareKind::Reference;
     else {
@@ -470,6 +573,10 @@ ExprPtr Parser::parseDesignator()
     if (at.kind != Tok::Identifier)
         syntaxError(at, QStringLiteral("Bezeichner erwartet, aber %1 gefunden").arg(describe(at)));
     next();
+    if (!m_with.empty()) {
+        if (ExprPtr member = withMember(at))
+            return parseSelectors(std::move(member));
+    }
     Symbol *s = lookup(at.lower);
     if (!s) {
         if (BuiltinParser bp = findBuiltin(at.lower))
@@ -502,12 +609,51 @@ ExprPtr Parser::parseDesignator()
         break;
     case SymKind::Type: {
         const Type *t = s->type;
-        if (t->kind == TKind::StringList && cur().isSymbol(".") && peekToken().lower == QLatin1String("create")) {
-            next();
-            next();
-            if (accept(Tok::Symbol, "("))
-                expectSymbol(")");
-            e = stringListCreate(at, t);
+        if (t->isClass() && t->kind != TKind::Object && accept(Tok::Symbol, ".")) {
+            e = parseConstructor(*this, t, at);
+            break;
+        }
+        if (t->isClass() && accept(Tok::Symbol, "(")) { // TStringList(Objects[I]): checked when it runs
+            ExprPtr arg = parseExpression();
+            expectSymbol(")");
+            if (!arg->type->isClass() && arg->type->kind != TKind::Nil && arg->type->kind != TKind::Error) {
+                error(*arg, QStringLiteral("Ungültige Typumwandlung von '%1' nach '%2'").arg(typeName(arg->type), t->name));
+                return errorExpr(at);
+            }
+            std::vector<ExprPtr> args;
+            args.push_back(std::move(arg));
+            auto c = node<BuiltinCall>(at, t);
+            c->height = args[0]->height + 1;
+            c->args = std::move(args);
+            c->fn = [](Runtime &rt, const BuiltinCall &c) {
+                Value v = c.args[0]->eval(rt);
+                if (!v.ref)
+                    return v;
+                const HeapData *data = v.ref.get();
+                bool ok = true;
+                switch (c.type->kind) {
+                case TKind::StringList: ok = dynamic_cast<const StringListData *>(data) != nullptr; break;
+                case TKind::Exception: {
+                    const auto *ex = dynamic_cast<const ExceptionData *>(data);
+                    const Type *cls = ex && rt.types ? rt.types->classType(ex->cls.toLower()) : nullptr;
+                    ok = ex && (!cls || cls->inheritsFrom(c.type));
+                    break;
+                }
+                case TKind::Stream: {
+                    const auto *obj = dynamic_cast<const ObjectData *>(data);
+                    const Type *cls = obj && rt.types ? rt.types->classType(obj->className().toLower()) : nullptr;
+                    ok = cls && cls->kind == TKind::Stream && cls->inheritsFrom(c.type);
+                    break;
+                }
+                default: break;
+                }
+                if (!ok)
+                    rt.fail(c, QStringLiteral("Ungültige Typumwandlung von '%1' nach '%2'")
+                                   .arg(static_cast<const ObjectData *>(data)->className(), c.type->name),
+                            "EInvalidCast");
+                return v;
+            };
+            e = std::move(c);
             break;
         }
         if (accept(Tok::Symbol, "(")) {
@@ -553,8 +699,8 @@ ExprPtr Parser::parseSelectors(ExprPtr e)
                     e = std::move(n);
                     continue;
                 }
-                if (t->kind == TKind::StaticArray || t->kind == TKind::DynArray) {
-                    auto n = node<IndexArray>(at, t->elem);
+                if (t->kind == TKind::StaticArray || t->kind == TKind::DynArray || t->kind == TKind::ArrayOfConst) {
+                    auto n = node<IndexArray>(at, t->kind == TKind::ArrayOfConst ? types().variantType() : t->elem);
                     if (t->kind == TKind::StaticArray) {
                         if (!index->type->isOrdinal() && index->type->kind != TKind::Error)
                             error(*index, QStringLiteral("Ordinaler Index erwartet"));
@@ -584,30 +730,44 @@ ExprPtr Parser::parseSelectors(ExprPtr e)
                 parseArguments();
                 continue;
             }
-            if (t->kind == TKind::Record) {
-                const int f = t->fieldIndex(name.lower);
-                if (f < 0) {
-                    error(name, QStringLiteral("Unbekannter Bezeichner '%1'").arg(name.text));
-                    e = errorExpr(name);
-                    continue;
-                }
-                auto n = node<FieldAccess>(name, t->fields[size_t(f)].type);
-                n->field = f;
-                checkHeight(*n, {e.get()});
-                n->base = std::move(e);
-                e = std::move(n);
-                continue;
-            }
-            if (t->kind == TKind::StringList) {
-                e = parseStringListMember(*this, std::move(e), name);
-                continue;
-            }
-            error(at, QStringLiteral("Record oder Objekt erwartet, aber '%1' gefunden").arg(typeName(t)));
-            e = errorExpr(at);
+            e = parseMember(std::move(e), at, name);
             continue;
         }
         return e;
     }
+}
+
+ExprPtr Parser::parseMember(ExprPtr e, const Token &dot, const Token &name)
+{
+    const Type *t = e->type;
+    if (t->kind == TKind::Record) {
+        const int f = t->fieldIndex(name.lower);
+        if (f < 0) {
+            error(name, QStringLiteral("Unbekannter Bezeichner '%1'").arg(name.text));
+            return errorExpr(name);
+        }
+        auto n = node<FieldAccess>(name, t->fields[size_t(f)].type);
+        n->field = f;
+        checkHeight(*n, {e.get()});
+        n->base = std::move(e);
+        return n;
+    }
+    if (t->isClass())
+        return parseObjectMember(*this, std::move(e), name);
+    error(dot, QStringLiteral("Record oder Objekt erwartet, aber '%1' gefunden").arg(typeName(t)));
+    return errorExpr(dot);
+}
+
+// A name inside "with": a member of the innermost object that has it, or null.
+ExprPtr Parser::withMember(const Token &at)
+{
+    for (auto it = m_with.rbegin(); it != m_with.rend(); ++it) {
+        const Type *t = it->type;
+        const bool found = t->kind == TKind::Record ? t->fieldIndex(at.lower) >= 0 : hasObjectMember(t, at.lower);
+        if (found)
+            return parseMember(it->make(), at, at);
+    }
+    return nullptr;
 }
 
 } // namespace zvpascal

@@ -2,6 +2,8 @@
 // requires every name to be declared before its use.
 #include "parser.h"
 
+#include <QDir>
+
 namespace zvpascal {
 
 NestingGuard::NestingGuard(Parser &p, int &depth, int limit) : m_depth(depth)
@@ -41,6 +43,23 @@ Parser::Parser(const QString &source, const std::vector<NativeRoutine> &natives)
     const Type *flag = types().replaceFlagsType()->elem;
     constant("rfReplaceAll", Value::ofInt(0), flag);
     constant("rfIgnoreCase", Value::ofInt(1), flag);
+    const char *const duplicates[] = {"dupIgnore", "dupAccept", "dupError"};
+    for (int i = 0; i < 3; ++i)
+        constant(duplicates[i], Value::ofInt(i), types().duplicatesType());
+    const char *const floatFormats[] = {"ffGeneral", "ffExponent", "ffFixed", "ffNumber", "ffCurrency"};
+    for (int i = 0; i < 5; ++i)
+        constant(floatFormats[i], Value::ofInt(i), types().floatFormatType());
+    // File modes of TFileStream; the share modes are accepted and have no effect.
+    const std::pair<const char *, qint64> fileModes[] = {
+        {"fmCreate", 0xFF00}, {"fmOpenRead", 0}, {"fmOpenWrite", 1}, {"fmOpenReadWrite", 2},
+        {"fmShareCompat", 0}, {"fmShareExclusive", 0x10}, {"fmShareDenyWrite", 0x20},
+        {"fmShareDenyRead", 0x30}, {"fmShareDenyNone", 0x40},
+        {"soFromBeginning", 0}, {"soFromCurrent", 1}, {"soFromEnd", 2},
+        {"soBeginning", 0}, {"soCurrent", 1}, {"soEnd", 2}};
+    for (const auto &[name, value] : fileModes)
+        constant(name, Value::ofInt(value), types().integerType());
+    constant("sLineBreak", Value::ofStr(QStringLiteral("\r\n")), types().stringType());
+    constant("PathDelim", Value::ofChar(QDir::separator().unicode()), types().charType());
     for (const NativeRoutine &n : natives)
         declareNative(n);
     m_tokens = tokenize(source);
@@ -312,6 +331,14 @@ void Parser::parseConstSection()
         if (accept(Tok::Symbol, ":"))
             declared = parseType();
         expectSymbol("=");
+        if (declared && (declared->kind == TKind::StaticArray || declared->kind == TKind::Record)) {
+            const Value v = parseTypedConstant(declared);
+            expectSymbol(";");
+            Symbol *s = declare(name, SymKind::Const, name.text);
+            s->type = declared;
+            s->constValue = v;
+            continue;
+        }
         const Token at = cur();
         ExprPtr e = parseExpression();
         if (declared)
@@ -323,6 +350,54 @@ void Parser::parseConstSection()
         s->type = t;
         s->constValue = v;
     }
+}
+
+// "(a, b, c)" for a static array, "(X: 1; Y: 2)" for a record, nested as
+// the type is; a constant expression for everything else.
+Value Parser::parseTypedConstant(const Type *t)
+{
+    const NestingGuard guard(*this, m_typeDepth, kMaxTypeDepth);
+    if (t->kind == TKind::StaticArray) {
+        auto agg = std::make_shared<Aggregate>();
+        agg->byValue = true;
+        expectSymbol("(");
+        for (qint64 i = t->low; i <= t->high; ++i) {
+            agg->items.push_back(parseTypedConstant(t->elem));
+            if (i < t->high)
+                expectSymbol(",");
+        }
+        expectSymbol(")");
+        Value v;
+        v.kind = VKind::Array;
+        v.ref = std::move(agg);
+        return v;
+    }
+    if (t->kind == TKind::Record) {
+        Value v = defaultValue(t);
+        auto *agg = static_cast<Aggregate *>(v.ref.get());
+        expectSymbol("(");
+        while (cur().kind == Tok::Identifier) {
+            const Token field = cur();
+            next();
+            expectSymbol(":");
+            const int f = t->fieldIndex(field.lower);
+            if (f < 0) {
+                error(field, QStringLiteral("Unbekannter Bezeichner '%1'").arg(field.text));
+                parseTypedConstant(types().errorType());
+            } else {
+                agg->items[size_t(f)] = parseTypedConstant(t->fields[size_t(f)].type);
+            }
+            if (!accept(Tok::Symbol, ";"))
+                break;
+        }
+        expectSymbol(")");
+        return v;
+    }
+    const Token at = cur();
+    ExprPtr e = parseExpression();
+    if (t->kind != TKind::Error)
+        e = coerce(std::move(e), t);
+    return constantValue(e, at);
 }
 
 void Parser::parseTypeSection()
@@ -709,6 +784,8 @@ StmtPtr Parser::parseStatement()
             return parseTry();
         if (t.lower == QLatin1String("raise"))
             return parseRaise();
+        if (t.lower == QLatin1String("with"))
+            return parseWith();
         if (t.lower == QLatin1String("end") || t.lower == QLatin1String("else") || t.lower == QLatin1String("until")
             || t.lower == QLatin1String("except") || t.lower == QLatin1String("finally"))
             return nullptr; // empty statement
@@ -920,9 +997,65 @@ StmtPtr Parser::parseTry()
     s->row = at.row;
     s->col = at.col;
     s->body = std::move(body);
-    s->handler = parseStatementList("end");
+    if (cur().kind == Tok::Identifier && cur().lower == QLatin1String("on") && !lookup(cur().lower))
+        parseExceptHandlers(*s);
+    else
+        s->handler = parseStatementList("end");
     expectKeyword(*this, "end");
     return s;
+}
+
+void Parser::parseExceptHandlers(TryExcept &s)
+{
+    while (cur().kind == Tok::Identifier && cur().lower == QLatin1String("on")) {
+        next();
+        ExceptHandler h;
+        Token var;
+        const bool hasVar = cur().kind == Tok::Identifier && peekToken().isSymbol(":");
+        if (hasVar) {
+            var = cur();
+            next();
+            next();
+        }
+        const Token clsTok = cur();
+        h.cls = parseTypeName();
+        if (h.cls->kind != TKind::Exception && h.cls->kind != TKind::Error) {
+            error(clsTok, QStringLiteral("Exception-Klasse erwartet, aber '%1' gefunden").arg(typeName(h.cls)));
+            h.cls = types().errorType();
+        }
+        expectKeyword(*this, "do");
+        if (hasVar) {
+            // The variable is visible in its handler only.
+            h.level = scope().level;
+            h.slot = addSlot(h.cls);
+            m_symbols.push_back(std::make_unique<Symbol>());
+            Symbol *sym = m_symbols.back().get();
+            sym->kind = SymKind::Var;
+            sym->name = var.text;
+            sym->row = var.row;
+            sym->col = var.col;
+            sym->type = h.cls;
+            sym->level = h.level;
+            sym->slot = h.slot;
+            sym->used = true;
+            Symbol *shadowed = scope().names.value(var.lower);
+            scope().names.insert(var.lower, sym);
+            h.body = parseStatement();
+            if (shadowed)
+                scope().names.insert(var.lower, shadowed);
+            else
+                scope().names.remove(var.lower);
+        } else {
+            h.body = parseStatement();
+        }
+        s.on.push_back(std::move(h));
+        if (!accept(Tok::Symbol, ";"))
+            break;
+    }
+    if (accept(Tok::Keyword, "else")) {
+        s.hasElse = true;
+        s.handler = parseStatementList("end");
+    }
 }
 
 StmtPtr Parser::parseRaise()
@@ -932,21 +1065,91 @@ StmtPtr Parser::parseRaise()
     s->col = cur().col;
     next();
     if (!cur().isSymbol(";") && !cur().isKeyword("end") && !cur().isKeyword("else")) {
-        // raise Exception.Create('text') is accepted as well as raise 'text'.
-        if (cur().kind == Tok::Identifier && cur().lower == QLatin1String("exception") && !lookup(cur().lower)) {
-            next();
-            expectSymbol(".");
-            if (cur().lower != QLatin1String("create"))
-                syntaxError(cur(), QStringLiteral("'Create' erwartet, aber %1 gefunden").arg(describe(cur())));
-            next();
-            expectSymbol("(");
-            s->message = coerce(parseExpression(), types().stringType());
-            expectSymbol(")");
-        } else {
-            s->message = coerce(parseExpression(), types().stringType());
-        }
+        // raise Exception.Create('text'), raise E, or raise 'text'
+        ExprPtr e = parseExpression();
+        if (e->type->kind == TKind::Exception)
+            s->message = std::move(e);
+        else
+            s->message = coerce(std::move(e), types().stringType());
     }
     return s;
+}
+
+StmtPtr Parser::parseWith()
+{
+    const Token at = cur();
+    next();
+    auto block = std::make_unique<Compound>();
+    block->row = at.row;
+    block->col = at.col;
+    size_t pushed = 0;
+    do {
+        const Token objTok = cur();
+        ExprPtr obj = parseExpression();
+        const Type *t = obj->type;
+        if (t->isClass()) {
+            // The object is read once into a hidden variable, as the statement names it once.
+            const int level = scope().level;
+            const int slot = addSlot(t);
+            auto target = std::make_unique<VarRef>();
+            target->row = objTok.row;
+            target->col = objTok.col;
+            target->type = t;
+            target->level = level;
+            target->slot = slot;
+            auto assign = std::make_unique<Assign>();
+            assign->row = objTok.row;
+            assign->col = objTok.col;
+            assign->target = std::move(target);
+            assign->value = std::move(obj);
+            block->body.push_back(std::move(assign));
+            m_with.push_back({t, [t, level, slot, objTok]() -> ExprPtr {
+                                  auto v = std::make_unique<VarRef>();
+                                  v->row = objTok.row;
+                                  v->col = objTok.col;
+                                  v->type = t;
+                                  v->level = level;
+                                  v->slot = slot;
+                                  return v;
+                              }});
+            ++pushed;
+        } else if (t->kind == TKind::Record && (dynamic_cast<VarRef *>(obj.get()) || dynamic_cast<VarParamRef *>(obj.get()))) {
+            // A record is changed in place: every use names the variable again.
+            const auto *var = dynamic_cast<VarRef *>(obj.get());
+            const auto *param = dynamic_cast<VarParamRef *>(obj.get());
+            const int level = var ? var->level : param->level;
+            const int slot = var ? var->slot : param->index;
+            const bool byRef = param != nullptr;
+            m_with.push_back({t, [t, level, slot, byRef, objTok]() -> ExprPtr {
+                                  if (byRef) {
+                                      auto v = std::make_unique<VarParamRef>();
+                                      v->row = objTok.row;
+                                      v->col = objTok.col;
+                                      v->type = t;
+                                      v->level = level;
+                                      v->index = slot;
+                                      return v;
+                                  }
+                                  auto v = std::make_unique<VarRef>();
+                                  v->row = objTok.row;
+                                  v->col = objTok.col;
+                                  v->type = t;
+                                  v->level = level;
+                                  v->slot = slot;
+                                  return v;
+                              }});
+            ++pushed;
+        } else if (t->kind != TKind::Error) {
+            error(objTok, QStringLiteral("'with' erwartet ein Objekt oder eine Record-Variable, aber '%1' gefunden")
+                              .arg(typeName(t)));
+        }
+    } while (accept(Tok::Symbol, ","));
+    expectKeyword(*this, "do");
+    StmtPtr body = parseStatement();
+    m_with.resize(m_with.size() - pushed);
+    if (body)
+        block->body.push_back(std::move(body));
+    return block;
 }
 
 StmtPtr Parser::parseSimpleStatement()

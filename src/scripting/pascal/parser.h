@@ -99,6 +99,13 @@ private:
     int m_typeDepth = 0;
     int m_routineDepth = 0;
     const Token *m_lastErrorToken = nullptr;
+    // The objects of the enclosing "with" statements, innermost last: each
+    // makes a fresh expression that reads the object.
+    struct WithScope {
+        const Type *type;
+        std::function<ExprPtr()> make;
+    };
+    std::vector<WithScope> m_with;
 
     // declarations
     void parseProgram();
@@ -136,6 +143,9 @@ private:
     StmtPtr parseCase();
     StmtPtr parseTry();
     StmtPtr parseRaise();
+    StmtPtr parseWith();
+    void parseExceptHandlers(TryExcept &s);
+    Value parseTypedConstant(const Type *t);
     StmtPtr parseFlow(const Token &at, Flow flow);
 
     // expressions
@@ -145,6 +155,8 @@ private:
     ExprPtr parseBracketList();
     ExprPtr parseDesignator();
     ExprPtr parseSelectors(ExprPtr e);
+    ExprPtr parseMember(ExprPtr e, const Token &dot, const Token &name);
+    ExprPtr withMember(const Token &at);
     ExprPtr parseRoutineCall(const Token &at, Routine *r);
     ExprPtr makeBinary(const Token &at, Op op, ExprPtr l, ExprPtr r);
     ExprPtr makeCompare(const Token &at, Op op, ExprPtr l, ExprPtr r);
@@ -158,12 +170,14 @@ private:
 using BuiltinParser = ExprPtr (*)(Parser &p, const Token &name);
 BuiltinParser findBuiltin(const QString &lower);
 
-// Members of a TStringList object: parses ".Name..." after `object`.
-ExprPtr parseStringListMember(Parser &p, ExprPtr object, const Token &name);
+// Members of an object: parses ".Name..." after `object` (string lists,
+// streams, exceptions; Free and ClassName of every class).
+ExprPtr parseObjectMember(Parser &p, ExprPtr object, const Token &name);
+bool hasObjectMember(const Type *t, const QString &lower);
 // obj[i] for a TStringList.
 ExprPtr stringListDefaultIndex(Parser &p, ExprPtr object, ExprPtr index, const Token &at);
-// TStringList.Create
-ExprPtr stringListCreate(const Token &at, const Type *t);
+// "TClass.Create(...)": parses what follows the dot after the class name.
+ExprPtr parseConstructor(Parser &p, const Type *cls, const Token &at);
 
 // A property read that can also be written: "Lines[i] := ...".
 struct PropertyRead : BuiltinCall {

@@ -13,14 +13,14 @@ Runtime::Runtime(ScriptHost *h, const std::atomic<bool> *abortFlag, const RunLim
     m_stackBase = &marker;
 }
 
-void Runtime::fail(const Node &at, const QString &text) const
+void Runtime::fail(const Node &at, const QString &text, const char *cls) const
 {
-    throw ScriptError{at.row, at.col, text, true};
+    throw ScriptError{at.row, at.col, text, true, QLatin1String(cls), nullptr};
 }
 
 void Runtime::fatal(const Node &at, const QString &text) const
 {
-    throw ScriptError{at.row, at.col, text, false};
+    throw ScriptError{at.row, at.col, text, false, QStringLiteral("EAbort"), nullptr};
 }
 
 void Runtime::budgetExceeded(const Node &at) const

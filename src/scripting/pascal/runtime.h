@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace zvpascal {
 
 class ScriptHost;
+class TypeTable;
 struct Node;
 
 // Where a var parameter points; `keep` holds the container of the element alive.
@@ -32,6 +34,8 @@ struct ScriptError {
     int col = 0;
     QString text;
     bool catchable = true;
+    QString className = QStringLiteral("Exception"); // the exception class a handler sees
+    std::shared_ptr<HeapData> object;                  // the raised ExceptionData, when a script raised one
 };
 
 struct RunLimits {
@@ -51,9 +55,13 @@ public:
 
     std::vector<Frame *> display;
     ScriptHost *host;
-    QString exceptionMessage; // text of the exception being handled
+    const TypeTable *types = nullptr; // of the program running, for exception handlers
+    QString exceptionMessage;         // text of the exception being handled (null outside handlers)
+    ScriptError currentException;     // the exception being handled, for a bare "raise"
+    std::mt19937 random{0};           // Random's generator: the same sequence on every run until Randomize
 
-    [[noreturn]] void fail(const Node &at, const QString &text) const;
+    // A catchable error; `cls` is the exception class a handler sees.
+    [[noreturn]] void fail(const Node &at, const QString &text, const char *cls = "Exception") const;
     [[noreturn]] void fatal(const Node &at, const QString &text) const;
 
     // Counts one step; ends the script when the budget is used or abort is set.

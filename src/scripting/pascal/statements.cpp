@@ -2,6 +2,8 @@
 // run-time errors travel as ScriptError exceptions.
 #include "ast.h"
 
+#include <functional>
+
 namespace zvpascal {
 
 namespace {
@@ -135,6 +137,47 @@ Flow CaseStmt::exec(Runtime &rt) const
     return elseStmt ? elseStmt->exec(rt) : Flow::Normal;
 }
 
+namespace {
+
+// The exception object a handler's variable receives.
+Value exceptionObject(const ScriptError &e)
+{
+    Value v;
+    v.kind = VKind::Object;
+    if (e.object) {
+        v.ref = e.object;
+    } else {
+        auto data = std::make_shared<ExceptionData>();
+        data->cls = e.className;
+        data->message = e.text;
+        v.ref = std::move(data);
+    }
+    return v;
+}
+
+// Runs a handler with `e` as the exception being handled (for a bare raise
+// and GetExceptionMessage), restoring the outer one afterwards.
+Flow runHandler(Runtime &rt, const ScriptError &e, const std::function<Flow()> &handler)
+{
+    const QString savedMessage = rt.exceptionMessage;
+    const ScriptError savedError = rt.currentException;
+    rt.exceptionMessage = e.text;
+    rt.currentException = e;
+    struct Restore {
+        Runtime &rt;
+        const QString &message;
+        const ScriptError &error;
+        ~Restore()
+        {
+            rt.exceptionMessage = message;
+            rt.currentException = error;
+        }
+    } restore{rt, savedMessage, savedError};
+    return handler();
+}
+
+} // namespace
+
 Flow TryExcept::exec(Runtime &rt) const
 {
     rt.step(*this);
@@ -143,11 +186,21 @@ Flow TryExcept::exec(Runtime &rt) const
     } catch (const ScriptError &e) {
         if (!e.catchable)
             throw;
-        const QString saved = rt.exceptionMessage;
-        rt.exceptionMessage = e.text;
-        const Flow f = runList(rt, handler);
-        rt.exceptionMessage = saved;
-        return f;
+        if (on.empty())
+            return runHandler(rt, e, [&] { return runList(rt, handler); });
+        const Type *cls = rt.types ? rt.types->classType(e.className.toLower()) : nullptr;
+        if (!cls && rt.types)
+            cls = rt.types->exceptionType();
+        for (const ExceptHandler &h : on) {
+            if (!cls || !h.cls || !cls->inheritsFrom(h.cls))
+                continue;
+            if (h.slot >= 0)
+                rt.display[size_t(h.level)]->vars[size_t(h.slot)] = exceptionObject(e);
+            return runHandler(rt, e, [&] { return h.body ? h.body->exec(rt) : Flow::Normal; });
+        }
+        if (hasElse)
+            return runHandler(rt, e, [&] { return runList(rt, handler); });
+        throw;
     }
 }
 
@@ -172,11 +225,21 @@ Flow TryFinally::exec(Runtime &rt) const
 Flow RaiseStmt::exec(Runtime &rt) const
 {
     rt.step(*this);
+    if (message && message->type->kind == TKind::Exception) {
+        const Value v = message->eval(rt);
+        if (!v.ref)
+            rt.fail(*this, QStringLiteral("Zugriff auf ein nicht erzeugtes Objekt (nil)"), "EAccessViolation");
+        const auto *data = static_cast<const ExceptionData *>(v.ref.get());
+        throw ScriptError{row, col, data->message, true, data->cls, v.ref};
+    }
     if (message)
         rt.fail(*this, message->eval(rt).text());
     if (rt.exceptionMessage.isNull())
         rt.fail(*this, QStringLiteral("Ausnahme ausgelöst"));
-    rt.fail(*this, rt.exceptionMessage);
+    ScriptError again = rt.currentException;
+    again.row = row;
+    again.col = col;
+    throw again;
 }
 
 Flow FlowStmt::exec(Runtime &rt) const

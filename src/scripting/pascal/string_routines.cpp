@@ -1,6 +1,8 @@
 #include "string_routines.h"
 
 #include "value.h"
+#include "text_convert.h"
+#include "zp_sort_core.h"
 
 #include <QHash>
 #include <cmath>
@@ -51,6 +53,39 @@ int compareText(const QString &a, const QString &b)
 {
     const int c = QString::compare(asciiUpper(a), asciiUpper(b), Qt::CaseSensitive);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int collateText(const QString &a, const QString &b, bool caseSensitive)
+{
+    // One collator per thread and case mode: building one costs far more than a comparison.
+    static thread_local const QCollator insensitive = zv::SortCollator(false);
+    static thread_local const QCollator sensitive = zv::SortCollator(true);
+    const int c = (caseSensitive ? sensitive : insensitive).compare(a, b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+QString ansiUpper(const QString &s)
+{
+    return zv::SimpleUpperCase(s);
+}
+
+QString ansiLower(const QString &s)
+{
+    return zv::SimpleLowerCase(s);
+}
+
+QString quotedString(const QString &s, QChar quote)
+{
+    QString r;
+    r.reserve(s.size() + 2);
+    r += quote;
+    for (const QChar c : s) {
+        r += c;
+        if (c == quote)
+            r += c;
+    }
+    r += quote;
+    return r;
 }
 
 std::optional<QString> stringReplace(const QString &s, const QString &from, const QString &to, bool all,
@@ -182,7 +217,7 @@ QString fixed(double v, int prec, bool thousands)
     return (std::signbit(v) && !zero ? QStringLiteral("-") : QString()) + r;
 }
 
-QString scientific(double v, int prec)
+QString scientific(double v, int prec, int expDigits = 3)
 {
     prec = std::clamp(prec, 1, 18);
     QString s = QString::number(v, 'e', prec - 1);
@@ -191,7 +226,9 @@ QString scientific(double v, int prec)
     QString exponent = s.mid(e + 1);
     const QChar sign = exponent.at(0);
     exponent.remove(0, 1);
-    while (exponent.size() < 3)
+    while (exponent.size() > 1 && exponent.startsWith(u'0') && exponent.size() > expDigits)
+        exponent.remove(0, 1);
+    while (exponent.size() < expDigits)
         exponent.prepend(u'0');
     mantissa.replace(u'.', u',');
     return mantissa + QStringLiteral("E") + sign + exponent;
@@ -283,7 +320,7 @@ std::optional<QString> formatString(const QString &fmt, const std::vector<Value>
             if (a.kind != VKind::Int)
                 return fail(start);
             qint64 v = a.i;
-            if (type == u'u' && v < 0)
+            if (type == u'u' && v < 0 && a.bits == 32)
                 v &= 0xFFFFFFFF;
             QString digits = QString::number(v < 0 ? quint64(0) - quint64(v) : quint64(v));
             if (prec > 0 && digits.size() < prec)
@@ -291,10 +328,11 @@ std::optional<QString> formatString(const QString &fmt, const std::vector<Value>
             piece = (v < 0 ? QStringLiteral("-") : QString()) + digits;
             break;
         }
-        case u'x': {
+        case u'x': case u'p': {
             if (a.kind != VKind::Int)
                 return fail(start);
-            piece = intToHex(a.i, std::max(prec, 0));
+            const qint64 v = a.bits == 32 || type == u'p' ? qint64(quint32(a.i)) : a.i;
+            piece = intToHex(v, type == u'p' ? 8 : std::max(prec, 0));
             break;
         }
         case u's': {
@@ -343,6 +381,177 @@ std::optional<QString> formatString(const QString &fmt, const std::vector<Value>
     return out;
 }
 
+QString floatToStrF(double v, int format, int precision, int digits)
+{
+    if (std::isnan(v) || std::isinf(v))
+        return floatToStr(v);
+    precision = std::clamp(precision, 1, 18);
+    digits = std::clamp(digits, 0, 18);
+    switch (format) {
+    case 1: return scientific(v, precision, std::clamp(digits, 0, 4)); // ffExponent
+    case 2: return fixed(v, digits, false);                             // ffFixed
+    case 3: return fixed(v, digits, true);                              // ffNumber
+    case 4: return fixed(v, digits, true) + QStringLiteral(" €");       // ffCurrency
+    default: return floatToStr(QString::number(v, 'g', precision).toDouble()); // ffGeneral
+    }
+}
+
+namespace {
+
+// One section of a FormatFloat pattern: the placeholders and the text around them.
+struct FloatPattern {
+    QString prefix, suffix;
+    int minInt = 0;      // '0' before the decimal point
+    int minFrac = 0;     // '0' after it
+    int maxFrac = 0;     // '0' and '#' after it
+    bool thousands = false;
+    bool exponent = false;
+    bool expSign = false; // "E+": the sign always shown
+    int expDigits = 0;
+    bool any = false;     // the section has placeholders at all
+};
+
+FloatPattern parsePattern(const QString &section)
+{
+    FloatPattern p;
+    bool inNumber = false, afterPoint = false, done = false;
+    QString *text = &p.prefix;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = section.indexOf(c, i + 1);
+            *text += section.mid(i + 1, (end < 0 ? section.size() : end) - i - 1);
+            i = end < 0 ? section.size() : end;
+            continue;
+        }
+        const bool placeholder = c == u'0' || c == u'#' || c == u'.' || c == u',';
+        if (placeholder && !done) {
+            inNumber = p.any = true;
+            if (c == u'.')
+                afterPoint = true;
+            else if (c == u',')
+                p.thousands = true;
+            else if (afterPoint) {
+                ++p.maxFrac;
+                if (c == u'0')
+                    p.minFrac = p.maxFrac;
+            } else if (c == u'0') {
+                ++p.minInt;
+            }
+            continue;
+        }
+        if (inNumber && !done && (c == u'E' || c == u'e') && i + 1 < section.size()
+            && (section.at(i + 1) == u'+' || section.at(i + 1) == u'-')) {
+            p.exponent = true;
+            p.expSign = section.at(i + 1) == u'+';
+            i += 2;
+            while (i < section.size() && section.at(i) == u'0') {
+                ++p.expDigits;
+                ++i;
+            }
+            --i;
+            continue;
+        }
+        if (inNumber && !done) {
+            done = true;
+            text = &p.suffix;
+        }
+        *text += c;
+    }
+    return p;
+}
+
+QString applyPattern(const FloatPattern &p, double v)
+{
+    const double a = std::fabs(v);
+    QString number;
+    if (p.exponent) {
+        const int digits = std::max(1, p.minInt) + p.maxFrac;
+        QString s = QString::number(a, 'e', std::clamp(digits - 1, 0, 17));
+        const qsizetype e = s.indexOf(u'e');
+        QString mantissa = s.left(e);
+        int exp = s.mid(e + 1).toInt();
+        if (p.minInt > 1) { // more integer digits move the point
+            const double m = a / std::pow(10.0, exp - (p.minInt - 1));
+            mantissa = QString::number(m, 'f', p.maxFrac);
+            exp -= p.minInt - 1;
+        }
+        mantissa = fixed(mantissa.toDouble(), p.maxFrac, false);
+        while (p.maxFrac > p.minFrac && mantissa.contains(u',') && mantissa.endsWith(u'0')
+               && mantissa.size() - mantissa.indexOf(u',') - 1 > p.minFrac)
+            mantissa.chop(1);
+        if (mantissa.endsWith(u','))
+            mantissa.chop(1);
+        QString expText = QString::number(std::abs(exp)).rightJustified(std::max(p.expDigits, 1), u'0');
+        number = mantissa + QStringLiteral("E") + (exp < 0 ? QStringLiteral("-") : p.expSign ? QStringLiteral("+") : QString()) + expText;
+    } else {
+        QString s = QString::number(a, 'f', p.maxFrac);
+        QString intPart = s, frac;
+        if (const qsizetype dot = s.indexOf(u'.'); dot >= 0) {
+            intPart = s.left(dot);
+            frac = s.mid(dot + 1);
+        }
+        while (frac.size() > p.minFrac && frac.endsWith(u'0'))
+            frac.chop(1);
+        if (intPart == QLatin1String("0") && p.minInt == 0)
+            intPart.clear();
+        if (intPart.size() < p.minInt)
+            intPart = QString(p.minInt - intPart.size(), u'0') + intPart;
+        if (p.thousands)
+            intPart = groupThousands(intPart);
+        number = intPart + (frac.isEmpty() ? QString() : QStringLiteral(",") + frac);
+    }
+    return p.prefix + number + p.suffix;
+}
+
+// Splits at ';' outside quotes.
+QStringList patternSections(const QString &fmt)
+{
+    QStringList sections;
+    QString cur;
+    QChar quote;
+    for (const QChar c : fmt) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            sections << cur;
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    sections << cur;
+    return sections;
+}
+
+} // namespace
+
+QString formatFloat(const QString &fmt, double v)
+{
+    if (std::isnan(v) || std::isinf(v))
+        return floatToStr(v);
+    const QStringList sections = patternSections(fmt);
+    if (fmt.isEmpty())
+        return floatToStr(v);
+    // positive; negative; zero - a missing or empty section falls back to the first.
+    const FloatPattern first = parsePattern(sections.at(0));
+    const FloatPattern rounded = first;
+    const double shown = std::fabs(v) < 0.5 * std::pow(10.0, -rounded.maxFrac) && !first.exponent ? 0.0 : v;
+    if (shown == 0 && sections.size() >= 3 && !sections.at(2).isEmpty())
+        return applyPattern(parsePattern(sections.at(2)), 0);
+    if (v < 0 && shown != 0) {
+        if (sections.size() >= 2 && !sections.at(1).isEmpty())
+            return applyPattern(parsePattern(sections.at(1)), v);
+        return QStringLiteral("-") + applyPattern(first, v);
+    }
+    if (!first.any)
+        return first.prefix + first.suffix;
+    return applyPattern(first, shown);
+}
+
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
@@ -383,43 +592,50 @@ QString joinLines(const QStringList &lines)
 
 QString toCommaText(const QStringList &items)
 {
-    if (items.size() == 1 && items.first().isEmpty())
-        return QStringLiteral("\"\"");
-    QStringList parts;
-    for (const QString &item : items) {
-        bool quote = false;
-        for (const QChar c : item)
-            if (c.unicode() <= u' ' || c == u'"' || c == u',')
-                quote = true;
-        if (quote) {
-            QString q = item;
-            q.replace(QLatin1String("\""), QLatin1String("\"\""));
-            parts << QLatin1Char('"') + q + QLatin1Char('"');
-        } else {
-            parts << item;
-        }
-    }
-    return parts.join(u',');
+    return toDelimitedText(items, u',', u'"', false);
 }
 
 QStringList fromCommaText(const QString &text)
+{
+    return fromDelimitedText(text, u',', u'"', false);
+}
+
+QString toDelimitedText(const QStringList &items, QChar delimiter, QChar quote, bool strict)
+{
+    if (items.size() == 1 && items.first().isEmpty())
+        return QString(2, quote);
+    QString out;
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        const QString &item = items.at(k);
+        bool needsQuotes = false;
+        for (const QChar c : item)
+            if (c == quote || c == delimiter || (!strict && c.unicode() <= u' '))
+                needsQuotes = true;
+        if (k > 0)
+            out += delimiter;
+        out += needsQuotes ? quotedString(item, quote) : item;
+    }
+    return out;
+}
+
+QStringList fromDelimitedText(const QString &text, QChar delimiter, QChar quote, bool strict)
 {
     QStringList items;
     const qsizetype n = text.size();
     qsizetype i = 0;
     auto skipBlanks = [&] {
-        while (i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= u' ')
+        while (!strict && i < n && text.at(i).unicode() >= 1 && text.at(i).unicode() <= u' ')
             ++i;
     };
     skipBlanks();
     while (i < n) {
         QString item;
-        if (text.at(i) == u'"') {
+        if (text.at(i) == quote) {
             ++i;
             while (i < n) {
-                if (text.at(i) == u'"') {
-                    if (i + 1 < n && text.at(i + 1) == u'"') {
-                        item += u'"';
+                if (text.at(i) == quote) {
+                    if (i + 1 < n && text.at(i + 1) == quote) {
+                        item += quote;
                         i += 2;
                         continue;
                     }
@@ -430,13 +646,13 @@ QStringList fromCommaText(const QString &text)
             }
         } else {
             const qsizetype start = i;
-            while (i < n && text.at(i).unicode() > u' ' && text.at(i) != u',')
+            while (i < n && (strict || text.at(i).unicode() > u' ') && text.at(i) != delimiter)
                 ++i;
             item = text.mid(start, i - start);
         }
         items << item;
         skipBlanks();
-        if (i < n && text.at(i) == u',') {
+        if (i < n && text.at(i) == delimiter) {
             if (i + 1 == n)
                 items << QString();
             ++i;

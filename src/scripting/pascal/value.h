@@ -18,6 +18,9 @@ struct HeapData {
 
 struct Value {
     VKind kind = VKind::None;
+    // Width in bits of an Int's static type where Format needs it (%x, %u
+    // show a 32-bit -1 as FFFFFFFF); 0 for 64 bits or unknown.
+    unsigned char bits = 0;
     qint64 i = 0;  // Int, Bool (0/1), Char (code), enumerations
     double f = 0;  // Float
     QString s;     // Str
@@ -46,10 +49,39 @@ struct SetData : HeapData {
     std::bitset<256> bits;
 };
 
-struct StringListData : HeapData {
-    QStringList items;
-    bool sorted = false;
+// Instances of the built-in classes. Free marks an object freed; any later
+// use of it is a run-time error, not undefined behaviour.
+struct ObjectData : HeapData {
     bool freed = false;
+    virtual QString className() const = 0;
+    // Gives up what the object holds (memory, an open file) when it is freed.
+    virtual void release() {}
+};
+
+struct StringListData : ObjectData {
+    QStringList items;
+    std::vector<Value> objects; // empty, or one per item
+    bool sorted = false;
+    bool caseSensitive = false;
+    int duplicates = 0; // dupIgnore, dupAccept, dupError
+    bool strictDelimiter = false;
+    QChar delimiter = u',';
+    QChar quoteChar = u'"';
+    QChar nameValueSeparator = u'=';
+    int updateCount = 0;
+    QString className() const override { return QStringLiteral("TStringList"); }
+    void release() override
+    {
+        items.clear();
+        objects.clear();
+    }
+};
+
+// A raised exception as a script sees it through "on E: Exception do".
+struct ExceptionData : ObjectData {
+    QString cls;
+    QString message;
+    QString className() const override { return cls; }
 };
 
 // A deep copy of records and static arrays (dynamic arrays inside stay shared).

@@ -8,8 +8,8 @@ set(_seeds ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
 # The engine shares the text library's collation and case conversion: its
 # archives (built by g++, linked as they are) come after the engine's sources.
 set(_fuzz_includes
-  "-I$<JOIN:$<TARGET_PROPERTY:zv_pascal,INCLUDE_DIRECTORIES>,;-I>"
-  "-I$<JOIN:$<TARGET_PROPERTY:zv_textlogic,INCLUDE_DIRECTORIES>,;-I>")
+  "-I$<JOIN:$<TARGET_PROPERTY:zv_pascal,INCLUDE_DIRECTORIES>,$<SEMICOLON>-I>"
+  "-I$<JOIN:$<TARGET_PROPERTY:zv_textlogic,INCLUDE_DIRECTORIES>,$<SEMICOLON>-I>")
 set(_fuzz_libs
   $<TARGET_FILE:zv_textlogic> $<TARGET_FILE:zv_settings> $<TARGET_FILE:zv_platform>
   $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Core>)
