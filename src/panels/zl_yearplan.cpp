@@ -2,11 +2,13 @@
 
 #include "zl_datespec.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -23,6 +25,14 @@ TYearPlanner::TYearPlanner(QWidget *parent)
     setObjectName(QStringLiteral("ypKalender"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    FCollapseTimer = new QTimer(this);
+    FCollapseTimer->setSingleShot(true);
+    connect(FCollapseTimer, &QTimer::timeout, this, [this] {
+        // A single click inside the selection selects that day alone.
+        const QDate date = DateOfEnd(FYear, FPressedCell, FStartDayOfWeek);
+        if (date.isValid())
+            SelectCells(date, date);
+    });
     resize(615, 300);
     applyFontSize();
     SetYear(QDate::currentDate().year());
@@ -102,6 +112,8 @@ void TYearPlanner::SetHintAtDate(const QDate &date, const QString &hint, bool up
 
 void TYearPlanner::ClearSelection()
 {
+    FCollapseTimer->stop();
+    FPressInSelection = false;
     FSelState = ypNotSelecting;
     FAnchor = FCurrent = {};
     FSelection = {};
@@ -314,6 +326,14 @@ void TYearPlanner::mousePressEvent(QMouseEvent *event)
         ClearSelection();
         return;
     }
+    FCollapseTimer->stop();
+    if (FSelState == ypSelected && DayAtCell(FYear, cell.month, cell.column, FStartDayOfWeek) != 0
+        && CellSelected(FYear, cell, FSelection, FStartDate, FEndDate, FSelectionStyle, FStartDayOfWeek)) {
+        FPressInSelection = true;
+        FPressedCell = cell;
+        return;
+    }
+    FPressInSelection = false;
     FAnchor = FCurrent = cell;
     FSelState = ypSelecting;
     updateSelectionDates();
@@ -322,6 +342,13 @@ void TYearPlanner::mousePressEvent(QMouseEvent *event)
 
 void TYearPlanner::mouseMoveEvent(QMouseEvent *event)
 {
+    if (FPressInSelection && (event->buttons() & Qt::LeftButton)
+        && !(cellAt(event->position().toPoint()) == FPressedCell)) {
+        // Dragging from inside the selection starts a new one there.
+        FPressInSelection = false;
+        FAnchor = FCurrent = FPressedCell;
+        FSelState = ypSelecting;
+    }
     if (FSelState != ypSelecting || !(event->buttons() & Qt::LeftButton))
         return QWidget::mouseMoveEvent(event);
     const TGeometry g = Geometry();
@@ -337,6 +364,11 @@ void TYearPlanner::mouseMoveEvent(QMouseEvent *event)
 
 void TYearPlanner::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && FPressInSelection) {
+        FPressInSelection = false;
+        FCollapseTimer->start(QApplication::doubleClickInterval());
+        return;
+    }
     if (event->button() != Qt::LeftButton || FSelState != ypSelecting)
         return QWidget::mouseReleaseEvent(event);
     updateSelectionDates();
@@ -359,6 +391,8 @@ void TYearPlanner::mouseDoubleClickEvent(QMouseEvent *event)
         SetYear(FYear + (NavigatorRect(true).contains(pos) ? 1 : -1));
         return;
     }
+    FCollapseTimer->stop();
+    FPressInSelection = false;
     if (FSelState == ypSelected && FStartDate.isValid())
         emit DblClick(FStartDate, FEndDate);
 }

@@ -17,6 +17,8 @@
 #include <QFont>
 #include <QWidget>
 
+class QTimer;
+
 #include <array>
 
 enum TypSel { ypNotSelecting, ypSelecting, ypSelected };
@@ -114,6 +116,11 @@ private:
     QDate FStartDate, FEndDate;
     std::array<std::array<TCellData, 31>, 12> FCells;
     bool FSmallFonts = false;
+    // A press inside the selection keeps it until the double-click time has
+    // passed without a double click or the mouse drags.
+    bool FPressInSelection = false;
+    yearplan::TCellRef FPressedCell;
+    QTimer *FCollapseTimer;
 };
 
 // Fills hints and holiday colours of every day of the planner's year: the
