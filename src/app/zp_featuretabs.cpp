@@ -54,6 +54,8 @@ TFindFileTabSheet *TFeatureTabs::NewFindFileTab(const QString &folder, int filte
         frame->setProperty("statusTextValue", text);
         sheet->UpdateStatus(usFileName);
     });
+    // The found files reach the file collection panel as one batch.
+    connect(frame, &zv::findfiles::TfrFileFinder::copyToFileList, &FWindow, &TwZevrinPadMain::AddFilesToList);
     connect(frame, &zv::findfiles::TfrFileFinder::openFile, this,
             [this](const zv::findfiles::FoundFileOpenRequest &request) {
                 FFiles.LoadFile(request.path, false);

@@ -278,6 +278,7 @@ void TwZevrinPadMain::UpdateItems()
             widget->setEnabled(*command.enabled);
         }
     }
+    emit itemsUpdated();
 }
 
 // ---- Layout ----
@@ -444,6 +445,19 @@ void TwZevrinPadMain::AddMessage(const QString &text)
     lbMessages->addItem(text);
     lbMessages->setCurrentRow(lbMessages->count() - 1);
     ShowMultipanel(Page(QStringLiteral("tsMessagesOutput")));
+}
+
+void TwZevrinPadMain::AddFileToList(const QString &fileName)
+{
+    AddFilesToList({fileName});
+}
+
+void TwZevrinPadMain::AddFilesToList(const QStringList &fileNames)
+{
+    if (!AddFilesToListHandler)
+        return;
+    AddFilesToListHandler(fileNames);
+    ShowMultipanel(Page(QStringLiteral("tsFilePanel")));
 }
 
 QStringList TwZevrinPadMain::messages() const

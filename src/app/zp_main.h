@@ -56,6 +56,11 @@ public:
     std::function<void(const QString &fileName, bool closeOpenTabs)> LoadDesktopHandler;
     void OpenProjectFile(const QString &fileName) override;
     void AddMessage(const QString &text) override;
+    // The file collection panel serves these once it is attached; the page
+    // "Dateiablage" then comes to the front. A batch is added in one pass.
+    std::function<void(const QStringList &fileNames)> AddFilesToListHandler;
+    void AddFileToList(const QString &fileName);
+    void AddFilesToList(const QStringList &fileNames);
     void SetStartFolder(const QString &folder) override;
     void LoadDesktop(const QString &fileName = QString(), bool closeOpenTabs = false);
 
@@ -128,6 +133,10 @@ public:
     // tbFindToolbar, dpMessages, tbMacroToolbar, tbProjectToolbar, kept
     // while the print preview hides them.
     std::array<bool, 7> Toolbars{};
+
+signals:
+    // UpdateItems has run: pages that follow the current editor refresh.
+    void itemsUpdated();
 
 public slots:
     // A command line handed over by a later start. It is opened at once, or
