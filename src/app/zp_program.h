@@ -15,6 +15,7 @@
 #include "zp_fmancmds.h"
 #include "zp_main.h"
 #include "zp_panelcmds.h"
+#include "zp_printcmds.h"
 #include "zp_searchcmds.h"
 #include "zp_sidepanels.h"
 #include "zp_syn.h"
@@ -36,6 +37,7 @@ public:
     TTextCommands &Text() { return FText; }
     THexCommands &Hex() { return FHex; }
     TSidePanels &SidePanels() { return FSidePanels; }
+    TPrintCommands &Print() { return FPrint; }
 
 private:
     bool initFilters();
@@ -53,4 +55,5 @@ private:
     TTextCommands FText{FWindow, FFiles};
     THexCommands FHex{FWindow, FFiles};
     TSidePanels FSidePanels{FWindow, FFiles};
+    TPrintCommands FPrint{FWindow, FFiles};
 };

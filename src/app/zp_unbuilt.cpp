@@ -7,12 +7,6 @@
 const QStringList &UnbuiltActions()
 {
     static const QStringList names = {
-        // Printing, export and mail
-        "acFilePrint", "acFilePrintPreview", "acFilePrintSettings", "acFilePageSetup", "acFileExportAsHTML",
-        "acFileExportAsRTF", "acFileSendAsText", "acFileSendAsAttachment", "acEditCopyAsHTML",
-        "acEditCopyAsRTF", "acEditCopyAsHTMLText", "acEditCopyAsRTFText", "acPreviewZoomActual",
-        "acPreviewZoomWholePage", "acPreviewZoomPageWidth", "acPreviewFirstPage", "acPreviewPrevPage",
-        "acPreviewNextPage", "acPreviewLastPage",
         // File manager, file browser and favourites
         "acFavFilesAdd", "acFavFilesDelete", "acFavFilesMoveDown", "acFavFilesMoveUp", "acFavFilesOpen",
         "acFavFoldersAdd", "acFavFoldersBrowse", "acFavFoldersDelete", "acFavFoldersEdit",
