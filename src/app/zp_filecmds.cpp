@@ -195,6 +195,7 @@ TFileCommands::TFileCommands(TwZevrinPadMain &window)
             state.canPaste = !editor->isReadOnly() && !QApplication::clipboard()->text().isEmpty();
             state.hasSelection = editor->hasSelectedText();
             state.wordWrap = editor->wrapMode() != QsciScintilla::WrapNone;
+            state.columnSelection = editor->columnSelection();
             state.untitled = edit->Filename().isEmpty();
         }
         return state;
@@ -757,6 +758,14 @@ void TFileCommands::onCurrentTabChanged()
 
 // -------------------------------------------------------------------- wiring
 
+void TFileCommands::setSelectionMode(bool column)
+{
+    if (TZevrinSynEdit *editor = CurrentEditorInHexMode() ? nullptr : CurrentEditor()) {
+        editor->setColumnSelection(column);
+        FWindow.UpdateItems();
+    }
+}
+
 void TFileCommands::connectActions()
 {
     const struct
@@ -790,6 +799,16 @@ void TFileCommands::connectActions()
              if (TzvEditorSheet *sheet = CurrentBasicEditSheet())
                  sheet->setOemEditor(!sheet->OemEditor());
          }},
+        // Word wrap belongs to this editor only; the settings keep theirs.
+        {"acViewWordWrap", [this] {
+             if (TZevrinSynEdit *editor = CurrentEditorInHexMode() ? nullptr : CurrentEditor()) {
+                 editor->setWrapMode(editor->wrapMode() == QsciScintilla::WrapNone ? QsciScintilla::WrapWord
+                                                                                   : QsciScintilla::WrapNone);
+                 FWindow.UpdateItems();
+             }
+         }},
+        {"acEditSelectionNormal", [this] { setSelectionMode(false); }},
+        {"acEditSelectionColumn", [this] { setSelectionMode(true); }},
     };
     for (const auto &command : commands) {
         const QString name = QLatin1String(command.name);

@@ -69,6 +69,9 @@ public:
 
     // What is set to run before the closing questions (the project's own query).
     std::function<bool()> saveProjectQuery;
+    // Opens an existing ".DBF" file (any letter case) in a dBase tab; set by
+    // the dBase commands. Without it such files open as text.
+    std::function<void(const QString &fileName)> OpenDBaseTab;
 
 signals:
     // A file was opened through LoadFile: the file manager moves to its folder.
@@ -85,6 +88,7 @@ private:
     void refreshTabText(TzvTabSheet *sheet);
     void removeSheet(TzvTabSheet *sheet);
     void connectActions();
+    void setSelectionMode(bool column);
     void fillHistoryMenu();
     void onCurrentTabChanged();
     void onHighlighterChosen(int entry);

@@ -88,6 +88,15 @@ void TTextCommands::ConvertSelection(TTextConvert kind)
                                                     sheet->document().encoding() == TextEncoding::Ansi,
                                                     sheet->OemEditor());
 
+    if (const auto rows = editor.columnBlockRanges(); !rows.isEmpty()) {
+        replaceColumnBlock(editor, rows, [&](const QList<QByteArray> &pieces) {
+            QList<QByteArray> out;
+            for (const QByteArray &piece : pieces)
+                out << ConvertText(kind, QString::fromUtf8(piece), charset).toUtf8();
+            return out;
+        });
+        return;
+    }
     const EditorSelection selection = EditorSelectionOf(editor);
     const QByteArray text = editor.textBytes();
     const qint64 from = selection.isEmpty() ? 0 : selection.blockBegin;
@@ -104,6 +113,26 @@ void TTextCommands::ConvertSelection(TTextConvert kind)
         editor.setCaret(caretLine, caretColumn);
     else
         SetEditorSelection(editor, SelectionAround(selection, converted.size()));
+}
+
+void TTextCommands::replaceColumnBlock(TZevrinSynEdit &editor, const QList<QPair<qint64, qint64>> &rows,
+                                      const std::function<QList<QByteArray>(const QList<QByteArray> &)> &change)
+{
+    QList<QByteArray> pieces;
+    for (const auto &[from, to] : rows)
+        pieces << editor.rangeBytes(from, to);
+    const QList<QByteArray> changed = change(pieces);
+    if (changed == pieces || changed.size() != pieces.size())
+        return;
+    const int caretLine = editor.caretLine();
+    const int caretColumn = editor.caretColumn();
+    // Bottom up, so the positions of the rows above stay valid.
+    editor.beginUndoAction();
+    for (qsizetype i = rows.size() - 1; i >= 0; --i)
+        if (changed.at(i) != pieces.at(i))
+            editor.replaceRangeBytes(rows.at(i).first, rows.at(i).second, changed.at(i));
+    editor.endUndoAction();
+    editor.setCaret(caretLine, caretColumn);
 }
 
 void TTextCommands::Indent()
@@ -205,6 +234,19 @@ void TTextCommands::SortLines()
 
 void TTextCommands::SortSelection(TZevrinSynEdit &editor, const SortParameters &params, const QString &lineBreak)
 {
+    // A column block sorts its own rows; the text beside it stays in place.
+    if (const auto rows = editor.columnBlockRanges(); !rows.isEmpty()) {
+        replaceColumnBlock(editor, rows, [&](const QList<QByteArray> &pieces) {
+            QStringList lines;
+            for (const QByteArray &piece : pieces)
+                lines << QString::fromUtf8(piece);
+            QList<QByteArray> out;
+            for (const QString &line : zv::SortLines(lines, params))
+                out << line.toUtf8();
+            return out;
+        });
+        return;
+    }
     const EditorSelection selection = EditorSelectionOf(editor);
     const QByteArray text = editor.textBytes();
     const qint64 from = selection.isEmpty() ? 0 : selection.blockBegin;

@@ -7,7 +7,11 @@
 #include "zl_utils.h"
 #include "zp_sort_core.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
+
+#include <functional>
 
 class TFileCommands;
 class TwZevrinPadMain;
@@ -33,6 +37,10 @@ public:
 
 private:
     void indentBlock(bool outdent);
+    // Replaces the rows of a column block by what `change` makes of them,
+    // as one undo step.
+    static void replaceColumnBlock(TZevrinSynEdit &editor, const QList<QPair<qint64, qint64>> &rows,
+                            const std::function<QList<QByteArray>(const QList<QByteArray> &)> &change);
     bool editable() const;
     QString documentLineBreak() const;
 

@@ -92,8 +92,11 @@ void updateEditorCommands(TUpdateItemsResult &r, const TActiveTabState &s)
     applyCell(r, "acEditCopy", kTextOnlyEditorRow[c], s.hasSelection);
     applyCell(r, "acViewWordWrap", kTextOnlyEditorRow[c]);
     applyCell(r, "acFileSendAsAttachment", kTextRow[c], !s.untitled);
-    if (s.kind == TTabKind::Text)
+    if (s.kind == TTabKind::Text) {
         setChecked(r, QStringLiteral("acViewWordWrap"), s.wordWrap);
+        setChecked(r, QStringLiteral("acEditSelectionNormal"), !s.columnSelection);
+        setChecked(r, QStringLiteral("acEditSelectionColumn"), s.columnSelection);
+    }
     if (s.kind == TTabKind::Text || s.kind == TTabKind::Hex)
         setChecked(r, QStringLiteral("acViewHex"), s.kind == TTabKind::Hex);
 }

@@ -27,6 +27,7 @@ struct TActiveTabState
     bool canPaste = false;
     bool hasSelection = false;
     bool wordWrap = false;
+    bool columnSelection = false;
     bool untitled = false; // the text tab's document has no file yet
 
     // The window around the tab.

@@ -176,3 +176,28 @@ TEST_F(SearchUi, DocumentsUseTheEntityConversionOnceTheCommandsExist)
     EXPECT_EQ(hook.toHtml(QStringLiteral("Grüße")), "Gr&uuml;&szlig;e");
     EXPECT_EQ(hook.toText(QStringLiteral("Gr&uuml;&szlig;e")), "Grüße");
 }
+
+// A column block is converted and sorted as a block: the text beside it on
+// the same lines stays where it is.
+TEST_F(LineSort, ColumnBlockIsConvertedAndSortedAsABlock)
+{
+    const auto selectBlock = [this](qint64 anchor, qint64 caret) {
+        editor().SendScintilla(QsciScintillaBase::SCI_SETSELECTIONMODE, QsciScintillaBase::SC_SEL_RECTANGLE);
+        editor().SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, (unsigned long)anchor);
+        editor().SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, (unsigned long)caret);
+    };
+    setText("abcd\nefgh\nijkl\n");
+    selectBlock(1, 13); // columns 1..2 of lines 1..3
+    trigger("acFormatUppercase");
+    EXPECT_EQ(textNow(), "aBCd\neFGh\niJKl\n");
+    undo();
+    EXPECT_EQ(textNow(), "abcd\nefgh\nijkl\n");
+
+    setText("x3y\nx1y\nx2y\n");
+    selectBlock(1, 10);
+    dialogs.on<TwLineSort>([](TwLineSort &) { return 1; });
+    trigger("acEditSortLines");
+    EXPECT_EQ(textNow(), "x1y\nx2y\nx3y\n");
+    undo();
+    EXPECT_EQ(textNow(), "x3y\nx1y\nx2y\n");
+}

@@ -596,6 +596,18 @@ void TZevrinSynEdit::setPrintLook(bool on, int tabWidth)
     }
 }
 
+QList<QPair<qint64, qint64>> TZevrinSynEdit::columnBlockRanges() const
+{
+    QList<QPair<qint64, qint64>> rows;
+    if (!SendScintilla(SCI_SELECTIONISRECTANGLE))
+        return rows;
+    const long count = long(SendScintilla(SCI_GETSELECTIONS));
+    for (long i = 0; i < count; ++i)
+        rows.append({qint64(SendScintilla(SCI_GETSELECTIONNSTART, i)), qint64(SendScintilla(SCI_GETSELECTIONNEND, i))});
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void TZevrinSynEdit::updateBracketMarking()
 {
     QPair<qint64, qint64> marked{-1, -1};

@@ -83,6 +83,9 @@ public:
     // Widget coordinates of the top left of the character at a byte position.
     QPoint pointOfPosition(qint64 position) const;
     bool columnSelection() const;
+    // The rows of a column block, top to bottom, as byte ranges [first,
+    // second); empty while the selection is a normal stream of text.
+    QList<QPair<qint64, qint64>> columnBlockRanges() const;
     void setColumnSelection(bool on);
 
     // Save point: modified() is false right after.
