@@ -1,0 +1,39 @@
+#include "zp_unbuilt.h"
+
+#include "zp_main.h"
+
+#include <QAction>
+
+const QStringList &UnbuiltActions()
+{
+    static const QStringList names = {
+        // File manager, file browser and favourites
+        "acFavFilesAdd", "acFavFilesDelete", "acFavFilesMoveDown", "acFavFilesMoveUp", "acFavFilesOpen",
+        "acFavFoldersAdd", "acFavFoldersBrowse", "acFavFoldersDelete", "acFavFoldersEdit",
+        "acFavFoldersGoto", "acFavFoldersMoveDown", "acFavFoldersMoveUp", "acFavFoldersOpen",
+        "acFavFoldersSearch", "acFileNewFileManager", "acViewRefresh", "acViewSyncManager",
+        // Projects and tools
+        "acMessagesClear", "acMessagesCopyInNewTab", "acMessagesSaveToFile", "acProjectAddFiles",
+        "acProjectClose", "acProjectNew", "acProjectOpen", "acProjectOpenFile", "acProjectProperties",
+        "acProjectRemoveFiles", "acProjectSave", "acProjectSaveAs", "acProjectSyncFileBrowser",
+        "acProjectSyncFilemanager", "acToolsAdd", "acToolsCompile", "acToolsDelete", "acToolsDown",
+        "acToolsEdit", "acToolsRun", "acToolsSelect", "acToolsUp",
+        // Scripts and macros
+        "acMacroPlay", "acMacroRecord", "acMacroStop", "acScriptExecute", "acScriptNew", "acScriptOpen",
+        "acScriptSave",
+        // Options, program information, open from URL
+        "acExtrasOptions", "acFileOpenFromUrl", "acHelpAbout", "acHelpHomepage", "acHelpUpdateCheck",
+    };
+    return names;
+}
+
+void MarkUnbuiltActions(TwZevrinPadMain &window)
+{
+    for (const QString &name : UnbuiltActions()) {
+        window.setActionAvailable(name, false);
+        if (QAction *action = window.Action(name)) {
+            action->setToolTip(QStringLiteral("Noch nicht verfügbar"));
+            action->setStatusTip(QStringLiteral("Noch nicht verfügbar"));
+        }
+    }
+}
