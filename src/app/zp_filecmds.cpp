@@ -423,6 +423,12 @@ void TFileCommands::OpenDocument(const QString &fileName, bool hex)
             FWindow.UpdateItems();
             return;
         }
+        // Tables open in their own tab, also when the hex view was asked for.
+        if (OpenDBaseTab && info.suffix().toUpper() == QLatin1String("DBF")) {
+            OpenDBaseTab(fileName);
+            FWindow.UpdateItems();
+            return;
+        }
     }
     OpenEditorTab(fileName, hex);
     FWindow.UpdateItems();

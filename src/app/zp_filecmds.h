@@ -72,6 +72,9 @@ public:
     // Opens an existing ".DBF" file (any letter case) in a dBase tab; set by
     // the dBase commands. Without it such files open as text.
     std::function<void(const QString &fileName)> OpenDBaseTab;
+    // Opens an existing ".DBF" file (any letter case) in a dBase tab; set by
+    // the dBase commands. Without it such files open as text.
+    std::function<void(const QString &fileName)> OpenDBaseTab;
 
 signals:
     // A file was opened through LoadFile: the file manager moves to its folder.

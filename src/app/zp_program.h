@@ -9,6 +9,7 @@
 // - After construction every action of the command table is either
 //   available (a group connected it) or on the list of unbuilt actions.
 
+#include "zp_dbasecmds.h"
 #include "zp_featuretabs.h"
 #include "zp_filecmds.h"
 #include "zp_hexcmds.h"
@@ -35,6 +36,7 @@ public:
     TFileManagerCommands &FileManager() { return FFileManager; }
     TSearchCommands &Search() { return FSearch; }
     TTextCommands &Text() { return FText; }
+    TDBaseCommands &DBase() { return FDBase; }
     THexCommands &Hex() { return FHex; }
     TSidePanels &SidePanels() { return FSidePanels; }
     TPrintCommands &Print() { return FPrint; }
@@ -55,5 +57,6 @@ private:
     TTextCommands FText{FWindow, FFiles};
     THexCommands FHex{FWindow, FFiles};
     TSidePanels FSidePanels{FWindow, FFiles};
+    TDBaseCommands FDBase{FWindow, FFiles};
     TPrintCommands FPrint{FWindow, FFiles};
 };
