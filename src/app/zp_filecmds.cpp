@@ -301,6 +301,8 @@ TEditorTabSheet *TFileCommands::createEditorSheet(const QString &caption)
     sheet->setHighlighterList(FWindow.HighlighterSelector());
     // The window's own commands with their states, not the control's default menu.
     if (TZevrinSynEdit *editor = sheet->Editor()) {
+        // Files dropped onto the text go where files dropped onto the tabs go.
+        editor->viewport()->installEventFilter(this);
         editor->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint &pos) {
             if (QMenu *menu = FWindow.Menu(QStringLiteral("pmEditor"))) {
@@ -415,12 +417,6 @@ void TFileCommands::OpenDocument(const QString &fileName, bool hex)
             MessageDialog(QStringLiteral("Die Datei wurde nicht gefunden."),
                           QStringLiteral("Datei \"%1\" existiert nicht.").arg(QDir::toNativeSeparators(fileName)),
                           mtError, mbOKOnly);
-            return;
-        }
-        // Tables open in their own tab, also when the hex view was asked for.
-        if (OpenDBaseTab && info.suffix().toUpper() == QLatin1String("DBF")) {
-            OpenDBaseTab(fileName);
-            FWindow.UpdateItems();
             return;
         }
         // Tables open in their own tab, also when the hex view was asked for.
@@ -905,7 +901,9 @@ bool TFileCommands::eventFilter(QObject *watched, QEvent *event)
             gotoLine->trigger();
         return true;
     }
-    if (watched == pcEditor || watched == pcEditor->tabBar()) {
+    const bool editorArea = watched->parent() && qobject_cast<TZevrinSynEdit *>(watched->parent())
+                            && static_cast<TZevrinSynEdit *>(watched->parent())->viewport() == watched;
+    if (watched == pcEditor || watched == pcEditor->tabBar() || editorArea) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *drag = static_cast<QDragMoveEvent *>(event);
             if (drag->mimeData()->hasUrls()) {

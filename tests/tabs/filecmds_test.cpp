@@ -16,6 +16,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QMimeData>
+#include <QUrl>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
@@ -349,4 +353,22 @@ TEST_F(FileCommands, ExitWritesTheAutomaticDesktopAndHistoryOrErasesTheDesktop)
     files = std::make_unique<TFileCommands>(*window);
     files.reset();
     EXPECT_FALSE(window->IniFile().SectionExists("Tabs"));
+}
+
+// A file dropped onto the text area opens like one dropped onto the tabs.
+TEST_F(FileCommands, DropOntoTheTextOpensTheFile)
+{
+    files->LoadFile(file("first.txt", "one"), false);
+    const QString dropped = file("dropped.txt", "two");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    QWidget *area = files->CurrentEditor()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_EQ(captions(), (QStringList{"first.txt", "dropped.txt"}));
+    EXPECT_EQ(files->CurrentEditor()->textBytes(), QByteArray("two"));
+    EXPECT_EQ(readBytes(dir.filePath("first.txt")), QByteArray("one"));
 }
