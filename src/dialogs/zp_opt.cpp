@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,11 +82,18 @@ QFontComboBox *monospaceFonts(QWidget *parent, const char *name)
     return combo;
 }
 
-// The family a font list shows for a stored name (the nearest installed
-// monospace face when the stored one is not installed).
+// The family a font list shows for a stored name: the one the editors use,
+// which is DejaVu Sans Mono (or the system's fixed font) when the stored
+// face is not installed.
 QString showFamily(QFontComboBox *combo, const QString &family)
 {
-    combo->setCurrentFont(QFont(family));
+    QString shown = family;
+    if (!QFontDatabase::hasFamily(family)) {
+        shown = QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans Mono"))
+                    ? QStringLiteral("DejaVu Sans Mono")
+                    : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }
+    combo->setCurrentFont(QFont(shown));
     return combo->currentFont().family();
 }
 } // namespace

@@ -1,0 +1,138 @@
+#include "zp_dialogcmds.h"
+
+#include "document_settings.h"
+#include "zl_about.h"
+#include "zl_ini.h"
+#include "zl_msgbx.h"
+#include "zp_class.h"
+#include "zp_clipbrd.h"
+#include "zp_filecmds.h"
+#include "zp_fman.h"
+#include "zp_main.h"
+#include "zp_opt.h"
+#include "zp_syn.h"
+#include "zp_tabs.h"
+#include "zp_url.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+
+namespace {
+const QString kDefaultTheme = QStringLiteral("Default");
+}
+
+TDialogCommands::TDialogCommands(TwZevrinPadMain &window, TFileCommands &files, TdmEditModule &highlighters)
+    : QObject(&window), FWindow(window), FFiles(files), FHighlighters(highlighters)
+{
+    FDefaultStyle = QApplication::style() ? QApplication::style()->name() : QString();
+
+    connect(&FProjectInfo, &TzvProjectInfo::projectNameChanged, this,
+            [](const QString &name) { MessageDialogCaption = name; });
+    FProjectInfo.setProjectName(QStringLiteral("zevrinPad3"));
+    FProjectInfo.setProjectIdent(QStringLiteral("zvpad3"));
+    FProjectInfo.setVersionMajor(3);
+    FProjectInfo.setVersionMinor(0);
+    FProjectInfo.setVersionBuild(0);
+    FProjectInfo.setVersionRelease(rtFinalRelease);
+    FProjectInfo.setUseVersionInfo(true);
+    FProjectInfo.Loaded();
+
+    ApplyTheme(FWindow.Theme());
+    connectActions();
+}
+
+TDialogCommands::~TDialogCommands() = default;
+
+void TDialogCommands::connectActions()
+{
+    const QList<std::pair<const char *, std::function<void()>>> commands = {
+        {"acExtrasOptions", [this] { ExtrasOptions(); }},
+        {"acFileOpenFromUrl", [this] { FileOpenFromUrl(); }},
+        {"acHelpAbout", [this] { AboutBox(FProjectInfo, FWindow.windowIcon().pixmap(128, 128), &FWindow); }},
+        {"acHelpHomepage", [this] { openInBrowser(FProjectInfo.HomepageUrl()); }},
+        {"acHelpUpdateCheck", [this] { openInBrowser(FProjectInfo.UpdateCheckUrl()); }},
+    };
+    for (const auto &[name, run] : commands) {
+        QAction *action = FWindow.Action(QLatin1String(name));
+        if (!action)
+            continue;
+        connect(action, &QAction::triggered, this, run);
+        FWindow.setActionAvailable(QLatin1String(name), true);
+    }
+}
+
+void TDialogCommands::openInBrowser(const QUrl &url)
+{
+    // The browser may take a while to appear: say what is happening.
+    FWindow.statusBar()->showMessage(
+        QStringLiteral("%1 wird im Internet-Browser geöffnet").arg(url.toString()), 10000);
+    zv::openExternalUrl(url);
+}
+
+bool TDialogCommands::ExtrasOptions()
+{
+    TwOptions dialog(FWindow.IniFile(), FHighlighters, &FWindow);
+    connect(&dialog, &TwOptions::applied, this, &TDialogCommands::ApplyOptions);
+    return dialog.Execute();
+}
+
+void TDialogCommands::ApplyOptions(const TOptionsValues &values)
+{
+    const TzvIniFile &ini = FWindow.IniFile();
+    for (TZevrinSynEdit *editor : FWindow.findChildren<TZevrinSynEdit *>()) {
+        // The options dialog's own preview is not one of the window's editors.
+        if (editor->window() == &FWindow)
+            editor->UpdateSettings(&ini);
+    }
+    const zv::DocumentSettings documentSettings = zv::DocumentSettings::read(ini);
+    for (TzvTabSheet *sheet : FFiles.Sheets()) {
+        if (auto *text = qobject_cast<TEditorTabSheet *>(sheet))
+            text->document().setSettings(documentSettings);
+    }
+    for (TfrFileManager *browser : FWindow.findChildren<TfrFileManager *>())
+        browser->UpdateSettings(values.fileManagerDblClick, -1);
+
+    FWindow.SetExtendedSearch(values.extendedSearch);
+    if (auto *messages = FWindow.findChild<QTabWidget *>(QStringLiteral("pcMessages")))
+        messages->setTabVisible(1, values.extendedSearch);
+    FWindow.SetMonitorClipboard(values.monitorClipboard);
+    if (auto *clipboard = FWindow.findChild<TfrClipboard *>())
+        clipboard->SetMonitoring(values.monitorClipboard);
+    ApplyTheme(values.theme);
+    FWindow.UpdateItems();
+    emit optionsApplied(values);
+}
+
+void TDialogCommands::ApplyTheme(const QString &theme)
+{
+    const QString styleName = theme.isEmpty() || theme == kDefaultTheme ? FDefaultStyle : theme;
+    if (styleName.isEmpty() || !QApplication::style()
+        || QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) == 0)
+        return;
+    // A theme this system does not have leaves the look as it is.
+    if (QStyle *style = QStyleFactory::create(styleName))
+        QApplication::setStyle(style);
+}
+
+void TDialogCommands::FileOpenFromUrl()
+{
+    TwHttpDownload dialog(TzvFetchLimits::read(&FWindow.IniFile()), &FWindow);
+    TzvDownloadedText text;
+    if (!dialog.Execute(text))
+        return;
+    FFiles.NewFile();
+    TEditorTabSheet *sheet = FFiles.CurrentEditSheet();
+    if (!sheet)
+        return;
+    sheet->Editor()->setTextBytes(text.utf8);
+    sheet->document().setEncoding(text.encoding);
+    sheet->setLineBreak(text.lineBreak);
+    // Nothing of it is on disk yet: closing asks to save, also an empty text.
+    sheet->setContentChanged(true);
+    sheet->UpdateStatus(usAll);
+    FWindow.UpdateItems();
+}

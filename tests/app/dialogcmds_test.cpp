@@ -1,0 +1,129 @@
+// The options dialog, the Help menu and open-from-URL in the whole program.
+
+#include "../dialogs/http_test_server.h"
+#include "dialog_answers.h"
+#include "zl_about.h"
+#include "zl_ini.h"
+#include "zl_msgbx.h"
+#include "zp_class.h"
+#include "zp_opt.h"
+#include "zp_program.h"
+#include "zp_url.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class DialogCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("HOME", dir.filePath("home").toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
+        zv::setUrlOpener([this](const QUrl &url) {
+            opened << url.toString();
+            return true;
+        });
+        program = std::make_unique<TZevrinProgram>();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        zv::setUrlOpener({});
+    }
+    void trigger(const char *name)
+    {
+        QAction *action = program->Window().Action(QLatin1String(name));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    }
+
+    QTemporaryDir dir;
+    DialogAnswers dialogs;
+    QStringList opened;
+    std::unique_ptr<TZevrinProgram> program;
+};
+} // namespace
+
+TEST_F(DialogCommands, OpenFromUrlGivesAChangedUntitledTabThatKeepsTheEncoding)
+{
+    TestHttpServer server;
+    server.route(QStringLiteral("/text"), 200, QByteArrayLiteral("Gr\xC3\xBC\xC3\x9F" "e\r\n"),
+                 {{"Content-Type", "text/plain; charset=utf-8"}});
+    server.route(QStringLiteral("/empty"), 200, QByteArray());
+    QString address;
+    dialogs.on<TwHttpDownload>([&](TwHttpDownload &d) {
+        d.edUrl->setText(address);
+        return int(QDialog::Accepted);
+    });
+    TFileCommands &files = program->Files();
+    const int before = program->Window().pcEditorWidget()->count();
+
+    address = server.url(QStringLiteral("/text"));
+    trigger("acFileOpenFromUrl");
+    ASSERT_EQ(program->Window().pcEditorWidget()->count(), before + 1);
+    TEditorTabSheet *sheet = files.CurrentEditSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->Filename().isEmpty());
+    EXPECT_TRUE(sheet->ContentChanged());
+    EXPECT_EQ(sheet->Editor()->textBytes(), QByteArrayLiteral("Gr\xC3\xBC\xC3\x9F" "e\r\n"));
+    EXPECT_EQ(int(sheet->document().encoding()), int(zv::TextEncoding::Utf8NoMark));
+    EXPECT_EQ(int(sheet->lineBreak()), int(zv::LineBreakFormat::Dos));
+
+    address = server.url(QStringLiteral("/empty"));
+    trigger("acFileOpenFromUrl");
+    ASSERT_EQ(program->Window().pcEditorWidget()->count(), before + 2);
+    EXPECT_TRUE(files.CurrentEditSheet()->ContentChanged());
+    EXPECT_TRUE(files.CurrentEditSheet()->Editor()->textBytes().isEmpty());
+
+    // A refused address opens nothing and says why.
+    QString reported;
+    dialogs.on<TwZvMessage>([&](TwZvMessage &m) {
+        reported = m.MessageText();
+        return int(mrOk);
+    });
+    address = QStringLiteral("file:///etc/hostname");
+    trigger("acFileOpenFromUrl");
+    EXPECT_EQ(program->Window().pcEditorWidget()->count(), before + 2);
+    EXPECT_FALSE(reported.isEmpty());
+}
+
+TEST_F(DialogCommands, OptionsOkReachesTheOpenTextTabs)
+{
+    trigger("acFileNew");
+    TZevrinSynEdit *editor = program->Files().CurrentEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->tabWidth(), 2);
+    dialogs.on<TwOptions>([](TwOptions &d) {
+        d.edTabBreite->setValue(6);
+        return int(QDialog::Accepted);
+    });
+    trigger("acExtrasOptions");
+    EXPECT_EQ(editor->tabWidth(), 6);
+    EXPECT_EQ(program->Window().IniFile().ReadInteger(QStringLiteral("Editor"), QStringLiteral("TabWidth"), 0), 6);
+}
+
+TEST_F(DialogCommands, HelpCommandsShowTheBoxAndOpenThePublishersPages)
+{
+    QString version;
+    dialogs.on<TwZevrinAbout>([&](TwZevrinAbout &box) {
+        version = box.txVersion->text();
+        return int(QDialog::Accepted);
+    });
+    trigger("acHelpAbout");
+    EXPECT_EQ(version, QStringLiteral("Version 3.02"));
+    trigger("acHelpHomepage");
+    trigger("acHelpUpdateCheck");
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("http://www.zevrin.example"),
+                                   QStringLiteral("http://www.zevrin.example/vercheck.php?product=zvpad3&version=3.02")}));
+    EXPECT_EQ(MessageDialogCaption, QStringLiteral("zevrinPad3"));
+}
