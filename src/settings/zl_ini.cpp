@@ -104,6 +104,79 @@ EIniFileError::EIniFileError(const QString &message)
 {
 }
 
+namespace {
+// The file is kept as a list of sections. A section's lines are parsed only
+// when something reads or writes it; until then its text stays as read and
+// is written back unchanged, so a large file costs one scan at start and
+// one write at the end, whatever it holds.
+struct IniSection
+{
+    bool preamble = false; // the lines before the first header
+    IniLine header;
+    QByteArray headerBreak; // as read; empty for a header written here
+    mutable bool parsed = false;
+    bool modified = false; // written since read: the lines are written, not raw
+    // The lines after the header as read, breaks included: UTF-8, or cp1252
+    // in a cp1252 file. Written back unchanged while !modified.
+    mutable QByteArray raw;
+    mutable QList<IniLine> body;
+    mutable QHash<QString, qsizetype> keys; // first occurrence of each key in body
+    mutable QList<qsizetype> keyOrder;
+
+    void parse(bool cp1252) const
+    {
+        if (parsed)
+            return;
+        parsed = true;
+        body.clear();
+        const QString text = cp1252 ? zv::CodePage::windows1252().decode(raw) : QString::fromUtf8(raw);
+        qsizetype start = 0;
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const QChar c = text[i];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            body.append(classify(text.mid(start, i - start)));
+            if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < size)
+            body.append(classify(text.mid(start)));
+        reindex();
+    }
+
+    void reindex() const
+    {
+        keys.clear();
+        keyOrder.clear();
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            if (body[i].kind == IniLine::Key && !keys.contains(body[i].key)) {
+                keys.insert(body[i].key, i);
+                keyOrder.append(i);
+            }
+        }
+    }
+
+    // After the section's last key; comments and blank lines that follow it
+    // usually belong to the next section.
+    qsizetype insertionPoint() const
+    {
+        for (qsizetype i = body.size() - 1; i >= 0; --i) {
+            if (body[i].kind == IniLine::Key)
+                return i + 1;
+        }
+        return 0;
+    }
+
+    bool endsWithBlankLine(bool cp1252) const
+    {
+        parse(cp1252);
+        return !body.isEmpty() && body.back().text.trimmed().isEmpty();
+    }
+};
+} // namespace
+
 struct TzvIniFile::Private
 {
     QString fileName;
@@ -111,29 +184,26 @@ struct TzvIniFile::Private
     // The parsed file; valid while `stamp` matches the disk or a batch is open.
     mutable bool loaded = false;
     mutable zv::FileStamp stamp;
-    mutable QList<IniLine> lines;
+    mutable QList<IniSection> sections;
+    mutable QHash<QString, qsizetype> firstSection; // case-folded name -> index
+    mutable QStringList sectionOrder;
     mutable IniEncoding encoding = IniEncoding::Utf8;
     mutable bool crlf = false;
     mutable QString loadError;
 
-    struct SectionIndex
-    {
-        qsizetype header = -1;
-        qsizetype end = -1; // the next section's header or lines.size()
-        QHash<QString, qsizetype> keys;
-        QList<qsizetype> keyOrder;
-    };
-    mutable QHash<QString, SectionIndex> sections;
-    mutable QStringList sectionOrder;
+    bool rawIsCp1252() const { return encoding == IniEncoding::Cp1252; }
 
     int batchDepth = 0;
     bool dirty = false;
 
     void ensureFresh() const;
     void parse(const QByteArray &bytes) const;
+    void split(const QByteArray &bytes) const;
     void reindex() const;
-    const SectionIndex *section(const QString &name) const;
+    const IniSection *section(const QString &name) const;
+    IniSection *mutableSection(const QString &name) { return const_cast<IniSection *>(section(name)); }
     const IniLine *keyLine(const QString &section, const QString &ident) const;
+    bool isEmpty() const;
     QByteArray serialize();
 };
 
@@ -144,7 +214,7 @@ void TzvIniFile::Private::ensureFresh() const
     const zv::FileStamp now = zv::fileStamp(fileName);
     if (loaded && now == stamp)
         return;
-    lines.clear();
+    sections.clear();
     loadError.clear();
     encoding = IniEncoding::Utf8;
     crlf = false;
@@ -159,134 +229,205 @@ void TzvIniFile::Private::ensureFresh() const
             parse(file.readAll());
         }
     }
+    if (!loadError.isEmpty())
+        sections.clear();
     reindex();
 }
 
 void TzvIniFile::Private::parse(const QByteArray &bytes) const
 {
-    QString text;
     const auto unknownEncoding = [this] {
         loadError = QStringLiteral("Die Einstellungsdatei %1 hat eine unbekannte Zeichenkodierung.")
                         .arg(QDir::toNativeSeparators(fileName));
     };
+    // The sections keep their bytes: UTF-8 (also for a UTF-16 file, whose
+    // text is converted once) or cp1252. Nothing else is decoded until read.
     if (bytes.startsWith("\xFF\xFE")) {
         if (bytes.size() % 2 != 0)
             return unknownEncoding();
         encoding = IniEncoding::Utf16LE;
         const qsizetype units = (bytes.size() - 2) / 2;
-        text.resize(units);
+        QString text(units, Qt::Uninitialized);
         const auto *src = reinterpret_cast<const uchar *>(bytes.constData() + 2);
         for (qsizetype i = 0; i < units; ++i)
             text[i] = QChar(qFromLittleEndian<quint16>(src + 2 * i));
-    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-        const QByteArrayView body = QByteArrayView(bytes).sliced(3);
+        if (text.contains(QChar(u'\0')))
+            return unknownEncoding();
+        return split(text.toUtf8());
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        const QByteArray body = bytes.sliced(3);
         if (!zv::isValidUtf8(body) || body.contains('\0'))
             return unknownEncoding();
         encoding = IniEncoding::Utf8WithMark;
-        text = QString::fromUtf8(body);
-    } else if (bytes.startsWith("\xFE\xFF") || bytes.contains('\0')) {
+        return split(body);
+    }
+    if (bytes.startsWith("\xFE\xFF") || bytes.contains('\0'))
         return unknownEncoding();
-    } else if (zv::isValidUtf8(bytes)) {
-        encoding = IniEncoding::Utf8;
-        text = QString::fromUtf8(bytes);
-    } else {
-        encoding = IniEncoding::Cp1252;
-        text = zv::CodePage::windows1252().decode(bytes);
-    }
+    encoding = zv::isValidUtf8(bytes) ? IniEncoding::Utf8 : IniEncoding::Cp1252;
+    split(bytes);
+}
 
-    crlf = text.contains(u"\r\n");
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
+// One pass over the bytes: section headers found, control characters that no
+// settings file holds refused, every section's lines kept unparsed. Line
+// breaks, blanks and "[" are the same single bytes in UTF-8 and cp1252.
+void TzvIniFile::Private::split(const QByteArray &bytes) const
+{
+    const auto notSettings = [this] {
+        loadError = QStringLiteral("Die Einstellungsdatei %1 ist keine lesbare INI-Datei.")
+                        .arg(QDir::toNativeSeparators(fileName));
+    };
+    crlf = bytes.contains("\r\n");
+    IniSection preamble;
+    preamble.preamble = true;
+    sections.append(preamble);
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype bodyStart = 0; // of the current section's raw text
+    bool contentBeforeHeader = false;
+    qsizetype lineStart = 0;
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; };
+    for (qsizetype i = 0; i <= size; ++i) {
+        const uchar c = i < size ? uchar(data[i]) : uchar('\n');
+        if (c >= 0x20)
             continue;
-        lines.append(classify(text.mid(start, i - start)));
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+        if (c != '\n' && c != '\r') {
+            // A DOS end-of-file mark may close the text.
+            const bool endMark = c == 0x1A && i == size - 1;
+            if (!isBlank(char(c)) && !endMark)
+                return notSettings();
+            continue;
+        }
+        // A line [lineStart, i).
+        qsizetype first = lineStart;
+        while (first < i && isBlank(data[first]))
+            ++first;
+        if (first < i && data[first] == '[') {
+            sections.back().raw = bytes.sliced(bodyStart, lineStart - bodyStart);
+            IniSection next;
+            const QByteArrayView line(data + lineStart, i - lineStart);
+            next.header = classify(rawIsCp1252() ? zv::CodePage::windows1252().decode(line) : QString::fromUtf8(line));
+            qsizetype after = i;
+            if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+                ++after;
+            next.headerBreak = bytes.sliced(qMin(i, size), qMin(after + 1, size) - qMin(i, size));
+            sections.append(next);
+            bodyStart = qMin(after + 1, size);
+        } else if (first < i && sections.size() == 1 && data[first] != ';') {
+            contentBeforeHeader = true;
+        }
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
             ++i;
-        start = i + 1;
+        lineStart = i + 1;
     }
-    if (start < size)
-        lines.append(classify(text.mid(start)));
+    sections.back().raw = bytes.sliced(qMin(bodyStart, size));
+    // Text without a single section is nothing a settings file holds.
+    if (contentBeforeHeader && sections.size() == 1)
+        return notSettings();
 }
 
 void TzvIniFile::Private::reindex() const
 {
-    sections.clear();
+    firstSection.clear();
     sectionOrder.clear();
-    SectionIndex *current = nullptr;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const IniLine &line = lines[i];
-        if (line.kind == IniLine::Section) {
-            if (current)
-                current->end = i;
-            const QString &key = line.key;
-            // The first section of a name wins; later duplicates are not read.
-            if (sections.contains(key)) {
-                current = nullptr;
-                continue;
-            }
-            current = &sections[key];
-            current->header = i;
-            sectionOrder.append(line.name);
-        } else if (line.kind == IniLine::Key && current) {
-            const QString &key = line.key;
-            if (!current->keys.contains(key)) {
-                current->keys.insert(key, i);
-                current->keyOrder.append(i);
-            }
-        }
+    if (sections.isEmpty() || !sections.front().preamble) {
+        IniSection preamble;
+        preamble.preamble = true;
+        preamble.parsed = true;
+        preamble.modified = true;
+        sections.prepend(preamble);
     }
-    if (current)
-        current->end = lines.size();
-    // Sections that were followed by an ignored duplicate end there.
-    for (auto it = sections.begin(); it != sections.end(); ++it) {
-        if (it->end < 0)
-            it->end = lines.size();
+    for (qsizetype i = 1; i < sections.size(); ++i) {
+        const IniLine &header = sections[i].header;
+        // The first section of a name wins; later duplicates are not read.
+        if (firstSection.contains(header.key))
+            continue;
+        firstSection.insert(header.key, i);
+        sectionOrder.append(header.name);
     }
 }
 
-const TzvIniFile::Private::SectionIndex *TzvIniFile::Private::section(const QString &name) const
+const IniSection *TzvIniFile::Private::section(const QString &name) const
 {
     ensureFresh();
-    const auto it = sections.constFind(keyOf(name.trimmed()));
-    return it == sections.cend() ? nullptr : &*it;
+    const auto it = firstSection.constFind(keyOf(name.trimmed()));
+    if (it == firstSection.cend())
+        return nullptr;
+    const IniSection &s = sections[*it];
+    s.parse(rawIsCp1252());
+    return &s;
 }
 
 const IniLine *TzvIniFile::Private::keyLine(const QString &sectionName, const QString &ident) const
 {
-    const SectionIndex *s = section(sectionName);
+    const IniSection *s = section(sectionName);
     if (!s)
         return nullptr;
     const auto it = s->keys.constFind(keyOf(ident.trimmed()));
-    return it == s->keys.cend() ? nullptr : &lines[*it];
+    return it == s->keys.cend() ? nullptr : &s->body[*it];
+}
+
+bool TzvIniFile::Private::isEmpty() const
+{
+    if (sections.size() > 1)
+        return false;
+    const IniSection &p = sections.front();
+    return p.parsed ? p.body.isEmpty() : p.raw.isEmpty();
 }
 
 QByteArray TzvIniFile::Private::serialize()
 {
     const QString lineBreak = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text;
-    for (const IniLine &line : std::as_const(lines))
-        text += line.text + lineBreak;
-
-    if (encoding == IniEncoding::Cp1252) {
-        QString unencodable;
-        const QByteArray bytes = zv::CodePage::windows1252().encode(text, &unencodable);
-        if (unencodable.isEmpty())
-            return bytes;
-        // A value the old code page cannot hold moves the whole file to UTF-8.
+    const zv::CodePage &cp1252 = zv::CodePage::windows1252();
+    // The parsed lines in the raw sections' form; a value that cp1252
+    // cannot hold moves the whole file to UTF-8.
+    const auto encodeLines = [&](const QString &text, QString *unencodable) {
+        return rawIsCp1252() ? cp1252.encode(text, unencodable) : text.toUtf8();
+    };
+    QList<QByteArray> parts;
+    parts.reserve(sections.size() * 2);
+    QString unencodable;
+    for (const IniSection &s : std::as_const(sections)) {
+        QString text;
+        if (!s.preamble)
+            text += s.header.text + (s.modified || s.headerBreak.isEmpty() ? lineBreak : QString::fromLatin1(s.headerBreak));
+        if (s.modified) {
+            for (const IniLine &line : std::as_const(s.body))
+                text += line.text + lineBreak;
+        }
+        QString missing;
+        parts.append(encodeLines(text, &missing));
+        unencodable += missing;
+        if (!s.modified && !s.raw.isEmpty()) {
+            parts.append(s.raw);
+            if (!s.raw.endsWith('\n') && !s.raw.endsWith('\r'))
+                parts.append(lineBreak.toLatin1());
+        }
+    }
+    if (rawIsCp1252() && !unencodable.isEmpty()) {
+        for (const IniSection &s : std::as_const(sections))
+            s.raw = cp1252.decodeToUtf8(s.raw);
         encoding = IniEncoding::Utf8;
+        return serialize();
     }
-    if (encoding == IniEncoding::Utf16LE) {
-        QByteArray bytes("\xFF\xFE");
-        bytes.resize(2 + text.size() * 2);
-        auto *dst = reinterpret_cast<uchar *>(bytes.data() + 2);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            qToLittleEndian<quint16>(text[i].unicode(), dst + 2 * i);
+    qsizetype total = 0;
+    for (const QByteArray &part : std::as_const(parts))
+        total += part.size();
+    QByteArray bytes;
+    bytes.reserve(total + 3);
+    if (encoding == IniEncoding::Utf8WithMark)
+        bytes += "\xEF\xBB\xBF";
+    for (const QByteArray &part : std::as_const(parts))
+        bytes += part;
+    if (encoding != IniEncoding::Utf16LE)
         return bytes;
-    }
-    const QByteArray utf8 = text.toUtf8();
-    return encoding == IniEncoding::Utf8WithMark ? QByteArray("\xEF\xBB\xBF") + utf8 : utf8;
+    const QString text = QString::fromUtf8(bytes);
+    QByteArray utf16("\xFF\xFE");
+    utf16.resize(2 + text.size() * 2);
+    auto *dst = reinterpret_cast<uchar *>(utf16.data() + 2);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian<quint16>(text[i].unicode(), dst + 2 * i);
+    return utf16;
 }
 
 // --- construction -----------------------------------------------------------
@@ -408,9 +549,9 @@ bool TzvIniFile::ReadBool(const QString &section, const QString &ident, bool def
 QStringList TzvIniFile::ReadSection(const QString &section) const
 {
     QStringList names;
-    if (const Private::SectionIndex *s = d->section(section)) {
+    if (const IniSection *s = d->section(section)) {
         for (const qsizetype i : s->keyOrder)
-            names.append(d->lines[i].name);
+            names.append(s->body[i].name);
     }
     return names;
 }
@@ -454,19 +595,6 @@ void refuseUnreadable(const QString &loadError, const QString &fileName)
 }
 } // namespace
 
-namespace {
-template<typename Index>
-qsizetype lastKeyLine(const QList<IniLine> &lines, const Index &section)
-{
-    qsizetype last = section.header;
-    for (qsizetype i = section.header + 1; i < section.end; ++i) {
-        if (lines[i].kind == IniLine::Key)
-            last = i;
-    }
-    return last;
-}
-} // namespace
-
 void TzvIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
 {
     d->ensureFresh();
@@ -481,22 +609,30 @@ void TzvIniFile::WriteString(const QString &section, const QString &ident, const
 
     const QString sectionName = section.trimmed();
     const QString identName = ident.trimmed();
-    const Private::SectionIndex *s = d->section(sectionName);
+    IniSection *s = d->mutableSection(sectionName);
     if (!s) {
-        if (!d->lines.isEmpty() && !d->lines.back().text.trimmed().isEmpty())
-            d->lines.append(IniLine());
-        d->lines.append(classify(u'[' + sectionName + u']'));
-        d->lines.append(classify(identName + u'=' + stored));
-    } else if (const IniLine *existing = d->keyLine(sectionName, identName)) {
-        IniLine &line = d->lines[existing - d->lines.constData()];
+        IniSection &last = d->sections.back();
+        if (!d->isEmpty() && !last.endsWithBlankLine(d->rawIsCp1252())) {
+            last.body.append(IniLine());
+            last.modified = true;
+        }
+        IniSection added;
+        added.header = classify(u'[' + sectionName + u']');
+        added.parsed = true;
+        added.modified = true;
+        added.body.append(classify(identName + u'=' + stored));
+        added.reindex();
+        d->sections.append(added);
+        d->reindex();
+    } else if (const auto it = s->keys.constFind(keyOf(identName)); it != s->keys.cend()) {
+        IniLine &line = s->body[*it];
         line = classify(line.name + u'=' + stored);
+        s->modified = true;
     } else {
-        // After the section's last key; comments and blank lines that follow
-        // it usually belong to the next section.
-        const qsizetype at = (s->keyOrder.isEmpty() ? s->header : lastKeyLine(d->lines, *s)) + 1;
-        d->lines.insert(at, classify(identName + u'=' + stored));
+        s->body.insert(s->insertionPoint(), classify(identName + u'=' + stored));
+        s->reindex();
+        s->modified = true;
     }
-    d->reindex();
     d->dirty = true;
     flush();
 }
@@ -518,21 +654,10 @@ void TzvIniFile::EraseSection(const QString &section)
     // Every section of the name goes, so that no older duplicate shows
     // through once the first one is erased.
     const QString key = keyOf(section.trimmed());
-    bool removing = false;
-    bool changed = false;
-    QList<IniLine> kept;
-    kept.reserve(d->lines.size());
-    for (const IniLine &line : std::as_const(d->lines)) {
-        if (line.kind == IniLine::Section)
-            removing = line.key == key;
-        if (removing)
-            changed = true;
-        else
-            kept.append(line);
-    }
-    if (!changed)
+    const qsizetype before = d->sections.size();
+    d->sections.removeIf([&key](const IniSection &s) { return !s.preamble && s.header.key == key; });
+    if (d->sections.size() == before)
         return;
-    d->lines = kept;
     d->reindex();
     d->dirty = true;
     flush();
@@ -542,11 +667,15 @@ void TzvIniFile::DeleteKey(const QString &section, const QString &ident)
 {
     d->ensureFresh();
     refuseUnreadable(d->loadError, d->fileName);
-    const IniLine *line = d->keyLine(section, ident);
-    if (!line)
+    IniSection *s = d->mutableSection(section);
+    if (!s)
         return;
-    d->lines.removeAt(line - d->lines.constData());
-    d->reindex();
+    const auto it = s->keys.constFind(keyOf(ident.trimmed()));
+    if (it == s->keys.cend())
+        return;
+    s->body.removeAt(*it);
+    s->reindex();
+    s->modified = true;
     d->dirty = true;
     flush();
 }

@@ -181,6 +181,56 @@ TEST_F(IniFileTest, UnparsableFilesReadAsDefaultsAndAreNeverOverwritten)
     }
 }
 
+TEST_F(IniFileTest, GarbageWithoutNulBytesIsUnreadableToo)
+{
+    QByteArray random;
+    quint32 state = 12345;
+    while (random.size() < 4096) {
+        state = state * 1103515245 + 12345;
+        const char c = char((state >> 16) & 0xFF);
+        if (c != '\0')
+            random += c;
+    }
+    const QByteArray cases[] = {
+        random,
+        QByteArray("[S]\nK=1\n\x01\x02\x1B garbage\r\n"), // control characters
+        QByteArray("Lorem ipsum dolor\r\nsit amet\n"),      // text without any section
+    };
+    for (const QByteArray &bytes : cases) {
+        writeBytes(path("junk.ini"), bytes);
+        TzvIniFile ini(path("junk.ini"), {});
+        EXPECT_EQ(ini.ReadInteger("S", "K", 42), 42);
+        EXPECT_FALSE(ini.LoadError().isEmpty());
+        EXPECT_THROW(ini.WriteString("S", "K", "2"), EIniFileError);
+        EXPECT_EQ(readBytes(path("junk.ini")), bytes);
+    }
+    // Tabs, form feeds, comments before the first section and a closing
+    // end-of-file mark are ordinary.
+    writeBytes(path("ok.ini"), "; comment\n[S]\nK=\t1\f\n\x1A");
+    TzvIniFile ok(path("ok.ini"), {});
+    EXPECT_TRUE(ok.LoadError().isEmpty());
+    EXPECT_EQ(ok.ReadInteger("S", "K", 0), 1);
+}
+
+TEST_F(IniFileTest, SectionsNobodyTouchedAreWrittenBackByteForByte)
+{
+    // Mixed breaks, odd spacing and comments in sections the program does not
+    // own survive a write elsewhere exactly; only the written section changes.
+    QByteArray before = "[Own]\nA=1\n";
+    for (int i = 0; i < 2000; ++i)
+        before += "[Foreign" + QByteArray::number(i) + "]\r\n  key = value \r\n;note\n\n";
+    before += "[Last]\nZ=9";
+    writeBytes(path("big.ini"), before);
+    TzvIniFile ini(path("big.ini"), {});
+    EXPECT_EQ(ini.ReadString("Foreign1999", "key", ""), "value");
+    ini.WriteString("Own", "B", "2");
+    QByteArray expected = before;
+    expected.replace("[Own]\nA=1\n", "[Own]\r\nA=1\r\nB=2\r\n");
+    expected += "\r\n";
+    EXPECT_EQ(readBytes(path("big.ini")), expected);
+    EXPECT_EQ(TzvIniFile(path("big.ini"), {}).ReadSections().size(), 2002);
+}
+
 TEST_F(IniFileTest, FileThatCannotBeOpenedReadsAsDefaults)
 {
     QDir().mkpath(path("folder.ini"));
