@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <memory>
+#include <optional>
+
 namespace zv {
 
 namespace {
@@ -36,6 +39,8 @@ QString runtimeFolder()
 }
 
 constexpr quint32 kMaxLineBytes = 16 * 1024 * 1024;
+constexpr char kAcknowledge[] = "\x06";
+constexpr char kConfirm[] = "\x06";
 } // namespace
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
@@ -84,7 +89,18 @@ void SingleInstance::acceptConnection()
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        // The line waits here for the sender's confirmation.
+        auto pending = std::make_shared<std::optional<QString>>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, pending] {
+            if (pending->has_value()) {
+                if (socket->read(1) == QByteArray(kConfirm, 1)) {
+                    const QString line = **pending;
+                    pending->reset();
+                    socket->disconnectFromServer();
+                    emit commandLineReceived(line);
+                }
+                return;
+            }
             if (socket->bytesAvailable() < qint64(sizeof(quint32)))
                 return;
             QByteArray head = socket->peek(sizeof(quint32));
@@ -98,10 +114,9 @@ void SingleInstance::acceptConnection()
             if (socket->bytesAvailable() < qint64(sizeof(quint32) + len))
                 return;
             socket->read(sizeof(quint32));
-            const QString line = QString::fromUtf8(socket->read(len));
-            socket->write("\x06", 1);
+            *pending = QString::fromUtf8(socket->read(len));
+            socket->write(kAcknowledge, 1);
             socket->flush();
-            emit commandLineReceived(line);
         });
     }
 }
@@ -133,7 +148,12 @@ bool SingleInstance::forward(const QString &line, int timeoutMs) const
         if (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
             return false;
     }
-    return socket.read(1) == QByteArray("\x06", 1);
+    // Too late: this process opens its own window, so the request is
+    // withdrawn by leaving it unconfirmed.
+    if (socket.read(1) != QByteArray(kAcknowledge, 1) || deadline.hasExpired())
+        return false;
+    socket.write(kConfirm, 1);
+    return socket.waitForBytesWritten(1000);
 }
 
 } // namespace zv

@@ -3,10 +3,12 @@
 // start hands its command line to the running instance.
 //
 // Protocol: the sender connects, writes the forwarded line as UTF-8 behind a
-// 32-bit length, and waits for one acknowledgement byte. The receiver
-// acknowledges as soon as the line is queued; it opens the files itself.
-// A sender that gets no acknowledgement in time starts its own window, so a
-// hanging first instance never swallows the files of a later start.
+// 32-bit length and waits for one acknowledgement byte; once it has it, in
+// time, it confirms with one byte of its own and ends. The receiver opens
+// the files only on that confirmation. A sender that gets no
+// acknowledgement in time starts its own window and closes the connection
+// unconfirmed, so a first instance that was busy and reads the request
+// late drops it instead of opening the files a second time.
 
 #include <QObject>
 #include <QString>

@@ -1,0 +1,54 @@
+// The hand-over channel in one process: a sender whose time ran out
+// withdraws its request, so a first instance that was busy never opens the
+// files of a start that went on with its own window.
+
+#include "zl_instance.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using zv::SingleInstance;
+
+namespace {
+void runEventsFor(int ms, const std::function<bool()> &done = [] { return false; })
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired() && !done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+} // namespace
+
+TEST(HandOverChannel, RequestOfASenderThatGaveUpIsDropped)
+{
+    const QString key = QStringLiteral("zvtest-handover-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance receiver(key);
+    ASSERT_TRUE(receiver.tryLock());
+    ASSERT_TRUE(receiver.listen());
+    QStringList received;
+    QObject::connect(&receiver, &SingleInstance::commandLineReceived,
+                     [&received](const QString &line) { received << line; });
+
+    // The receiver is busy: its thread runs no events while the sender waits.
+    std::atomic<bool> forwarded{true};
+    std::thread late([&] { forwarded = SingleInstance(key).forward(QStringLiteral("/tmp/late.txt"), 300); });
+    late.join();
+    EXPECT_FALSE(forwarded);
+    runEventsFor(800);
+    EXPECT_TRUE(received.isEmpty()) << qPrintable(received.join(' '));
+
+    // A receiver that answers in time gets the line exactly once.
+    std::atomic<bool> finished{false};
+    std::thread onTime([&] {
+        forwarded = SingleInstance(key).forward(QStringLiteral("/tmp/on time.txt"), 5000);
+        finished = true;
+    });
+    runEventsFor(5000, [&] { return finished && !received.isEmpty(); });
+    onTime.join();
+    runEventsFor(200);
+    EXPECT_TRUE(forwarded);
+    EXPECT_EQ(received, QStringList({QStringLiteral("/tmp/on time.txt")}));
+}
