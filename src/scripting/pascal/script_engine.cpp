@@ -72,6 +72,7 @@ RunResult ScriptEngine::run(const QString &source, ScriptHost &host)
     const Program &program = *compiled.program;
     Runtime rt(&host, &m_abort, m_limits);
     rt.poll = m_poll;
+    rt.types = program.types.get();
     Frame globals;
     globals.vars.reserve(program.globalTypes.size());
     try {

@@ -1,5 +1,7 @@
 #include "std_routines.h"
 
+#include "ast.h"
+
 #include "date_routines.h"
 #include "string_routines.h"
 
@@ -427,6 +429,10 @@ const std::vector<NativeRoutine> &standardRoutines()
                  rt.fail(at, QStringLiteral("Format ist zu lang"));
              return str(formatDateTime(a.values[0].s, datePartsOf(rt, at, a.values[1].number())));
          }},
+
+        // ---- variants ----
+        {"function VarToStr(const V: Variant): String;",
+         [](Runtime &, const Node &, CallArgs &a) { return str(variantToString(a.values[0])); }},
 
         // ---- exceptions ----
         {"function GetExceptionMessage: String;",
