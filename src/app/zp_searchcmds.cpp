@@ -279,6 +279,8 @@ void TSearchCommands::Replace()
         return;
     dReplace.FindText = FindText;
     dReplace.ReplaceText = ReplaceText;
+    if (TEditorTabSheet *sheet = FFiles.CurrentEditSheet())
+        dReplace.LineBreak = QString::fromUtf8(lineBreakBytes(sheet->lineBreak()));
     dReplace.Options = froMacros | (DialogOptionsFromSearch(SearchOptions) & (kCarriedToDialog | froSelectedOnly));
     if (editor->hasSelectedText()) {
         dReplace.DisabledOptions = {};

@@ -246,8 +246,8 @@ void TZvFindReplaceDialog::takeForm(const TwZvSearchReplace &form, int result)
     }
     // The histories keep the typed form; the texts searched for get real breaks.
     if (form.cbMacros->isChecked()) {
-        FindText = ExpandLineBreakMacro(FindText);
-        ReplaceText = ExpandLineBreakMacro(ReplaceText);
+        FindText = ExpandLineBreakMacro(FindText, LineBreak);
+        ReplaceText = ExpandLineBreakMacro(ReplaceText, LineBreak);
     }
 }
 

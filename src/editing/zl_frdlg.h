@@ -62,6 +62,8 @@ public:
 
     QString FindText;
     QString ReplaceText;
+    // What "\n" stands for with the macro option: the document's own break.
+    QString LineBreak = QStringLiteral("\r\n");
     QString Headline;
     zv::TZvFindReplaceOptions Options = zv::froPrompt;
     zv::TZvFindReplaceOptions DisabledOptions;

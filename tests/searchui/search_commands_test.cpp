@@ -3,6 +3,7 @@
 
 #include "searchui_fixture.h"
 
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -274,4 +275,22 @@ TEST_F(SearchUi, GotoDialogStartsAtTheCaretLine)
     trigger("acEditGoto");
     EXPECT_EQ(offered, "3");
     EXPECT_EQ(editor().caretLine(), 1);
+}
+
+// "\n" stands for the document's own line break: an LF file finds its breaks.
+TEST_F(SearchUi, LineBreakMacroMatchesTheDocumentsOwnBreak)
+{
+    const QString path = dir.filePath("unix.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a\nb\na\nb\n");
+    file.close();
+    files->LoadFile(path, false);
+    answerDialog(QStringLiteral("a\\nb"), QStringLiteral("x"), TwZvSearchReplace::ResultReplaceAll,
+                 [](TwZvSearchReplace &form) {
+                     form.cbMacros->setChecked(true);
+                     form.cbPrompt->setChecked(false);
+                 });
+    trigger("acEditReplace");
+    EXPECT_EQ(textNow(), "x\nx\n");
 }

@@ -50,6 +50,9 @@ TEST(SearchOptions, LineBreakMacro)
     EXPECT_EQ(ExpandLineBreakMacro(QStringLiteral("a\\nb")), QStringLiteral("a\r\nb"));
     EXPECT_EQ(ExpandLineBreakMacro(QStringLiteral("\\\\nn\\")), QStringLiteral("\\\r\nn\\"));
     EXPECT_EQ(ExpandLineBreakMacro(QStringLiteral("a\\tb")), QStringLiteral("a\\tb"));
+    // The document's own break: LF and CR documents get theirs.
+    EXPECT_EQ(ExpandLineBreakMacro(QStringLiteral("a\\nb"), QStringLiteral("\n")), QStringLiteral("a\nb"));
+    EXPECT_EQ(ExpandLineBreakMacro(QStringLiteral("a\\nb"), QStringLiteral("\r")), QStringLiteral("a\rb"));
 }
 
 } // namespace

@@ -54,10 +54,10 @@ TSearchOptions OptionsForSearchAgain(TSearchOptions stored, bool backwards, Sear
     return result;
 }
 
-QString ExpandLineBreakMacro(const QString &text)
+QString ExpandLineBreakMacro(const QString &text, const QString &lineBreak)
 {
     QString out = text;
-    out.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
+    out.replace(QLatin1String("\\n"), lineBreak);
     return out;
 }
 

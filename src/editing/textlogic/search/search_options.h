@@ -57,6 +57,6 @@ enum class SearchAgainKind {
 TSearchOptions OptionsForSearchAgain(TSearchOptions stored, bool backwards, SearchAgainKind kind);
 
 // Every backslash followed by "n" becomes CR LF, left to right.
-QString ExpandLineBreakMacro(const QString &text);
+QString ExpandLineBreakMacro(const QString &text, const QString &lineBreak = QStringLiteral("\r\n"));
 
 } // namespace zv
