@@ -91,6 +91,7 @@ TfrDBase::TfrDBase(QWidget *parent)
     txError = new QLabel(FPages);
     txError->setObjectName(QStringLiteral("txError"));
     txError->setWordWrap(true);
+    txError->setTextFormat(Qt::PlainText); // a file name is never markup
     txError->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     txError->setTextInteractionFlags(Qt::TextSelectableByMouse);
     txError->setContentsMargins(12, 12, 12, 12);
