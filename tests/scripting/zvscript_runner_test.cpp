@@ -2,6 +2,7 @@
 // output, messages to standard error with exit code 1.
 #include "test_util.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,5 +65,26 @@ TEST(Zvscript, StepBudgetOptionAndMissingFile)
     p.waitForFinished(60000);
     EXPECT_EQ(p.exitCode(), 1);
 }
+
+// Each acceptance script NAME.pas turns NAME.in into exactly NAME.out.
+class AcceptanceScript : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(AcceptanceScript, TurnsItsInputIntoTheExpectedOutput)
+{
+    const QString base = QStringLiteral(ZV_SCRIPT_ACCEPTANCE_DIR "/") + QLatin1String(GetParam());
+    auto read = [](const QString &path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    };
+    const RunOutput r = runScript(read(base + QStringLiteral(".pas")), read(base + QStringLiteral(".in")));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, read(base + QStringLiteral(".out")));
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, AcceptanceScript, ::testing::Values("values", "csv", "number_lines", "date_stamp"));
 
 } // namespace
