@@ -10,6 +10,7 @@
 //   available (a group connected it) or on the list of unbuilt actions.
 
 #include "zp_dbasecmds.h"
+#include "zp_dialogcmds.h"
 #include "zp_featuretabs.h"
 #include "zp_filecmds.h"
 #include "zp_hexcmds.h"
@@ -36,6 +37,7 @@ public:
     TFileManagerCommands &FileManager() { return FFileManager; }
     TSearchCommands &Search() { return FSearch; }
     TTextCommands &Text() { return FText; }
+    TDialogCommands &Dialogs() { return FDialogs; }
     TDBaseCommands &DBase() { return FDBase; }
     THexCommands &Hex() { return FHex; }
     TSidePanels &SidePanels() { return FSidePanels; }
@@ -55,6 +57,7 @@ private:
     TPanelCommands FPanels{FWindow};
     TSearchCommands FSearch{FWindow, FFiles};
     TTextCommands FText{FWindow, FFiles};
+    TDialogCommands FDialogs{FWindow, FFiles, FEditModule};
     THexCommands FHex{FWindow, FFiles};
     TSidePanels FSidePanels{FWindow, FFiles};
     TDBaseCommands FDBase{FWindow, FFiles};

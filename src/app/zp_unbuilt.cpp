@@ -21,8 +21,6 @@ const QStringList &UnbuiltActions()
         // Scripts and macros
         "acMacroPlay", "acMacroRecord", "acMacroStop", "acScriptExecute", "acScriptNew", "acScriptOpen",
         "acScriptSave",
-        // Options, program information, open from URL
-        "acExtrasOptions", "acFileOpenFromUrl", "acHelpAbout", "acHelpHomepage", "acHelpUpdateCheck",
     };
     return names;
 }

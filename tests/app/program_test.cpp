@@ -5,6 +5,7 @@
 
 #include "dialog_answers.h"
 #include "test_util.h"
+#include "zl_about.h"
 #include "zp_class.h"
 #include "zp_program.h"
 #include "zp_unbuilt.h"
@@ -97,7 +98,13 @@ protected:
         qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         // Questions are declined, file dialogs cancelled; each one is seen.
         dialogs.otherwise(QDialog::Rejected);
+        // Web and mail addresses are noted, never handed to a real browser.
+        zv::setUrlOpener([this](const QUrl &url) {
+            opened << url.toString();
+            return true;
+        });
     }
+    void TearDown() override { zv::setUrlOpener({}); }
 
     std::unique_ptr<TZevrinProgram> start()
     {
@@ -126,6 +133,7 @@ protected:
 
     QTemporaryDir dir;
     DialogAnswers dialogs;
+    QStringList opened;
 };
 } // namespace
 
