@@ -1,6 +1,7 @@
 // bench_script [LINES] [LOOPS]: runs two scripts through zvscript, the same
-// engine the editor runs: upper-casing every line of a LINES-line buffer
-// through TStringList, and a loop of LOOPS simple iterations. Python 3, where
+// engine the editor runs: splitting a LINES-line buffer of name=value lines
+// into Names and Values, each value into fields with DelimitedText, and
+// rebuilding the buffer from them; and a loop of LOOPS simple iterations. Python 3, where
 // installed, runs the same loop as a peer. Exits non-zero on a wrong result.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -78,18 +79,22 @@ int main(int argc, char **argv)
 
     QByteArray buffer, expected;
     for (qint64 i = 0; i < lines; ++i) {
-        const QByteArray line = "zeile " + QByteArray::number(i) + " mit etwas text und umlauten äöü\n";
-        buffer += line;
-        expected += QString::fromUtf8(line.chopped(1)).toUpper().toUtf8() + "\r\n";
+        const QByteArray n = QByteArray::number(i);
+        buffer += "schlüssel" + n + "=a" + n + ";b c;" + QByteArray::number(i * 7) + "\n";
+        expected += "a" + n + ";b c;" + QByteArray::number(i * 7) + ";schlüssel" + n + "\r\n";
     }
-    const QString upperScript = dir.filePath(QStringLiteral("upper.pas"));
+    const QString listScript = dir.filePath(QStringLiteral("stringlist.pas"));
     const QString loopScript = dir.filePath(QStringLiteral("loop.pas"));
     const QString loopPython = dir.filePath(QStringLiteral("loop.py"));
     const QByteArray n = QByteArray::number(loops);
-    if (!writeFile(upperScript,
-                   "var\n  Lines: TStringList;\n  I: Integer;\nbegin\n  Lines := TStringList.Create;\n"
-                   "  Lines.Text := GetBuffer;\n  for I := 0 to Lines.Count - 1 do\n"
-                   "    Lines[I] := AnsiUpperCase(Lines[I]);\n  SetBuffer(Lines.Text);\n  Lines.Free;\nend.\n")
+    if (!writeFile(listScript,
+                   "var\n  Lines, Fields, Output: TStringList;\n  I: Integer;\nbegin\n"
+                   "  Lines := TStringList.Create;\n  Fields := TStringList.Create;\n  Output := TStringList.Create;\n"
+                   "  Lines.Text := GetBuffer;\n  Fields.Delimiter := ';';\n  Fields.StrictDelimiter := True;\n"
+                   "  for I := 0 to Lines.Count - 1 do\n  begin\n"
+                   "    Fields.DelimitedText := Lines.ValueFromIndex[I];\n    Fields.Add(Lines.Names[I]);\n"
+                   "    Output.Add(Fields.DelimitedText);\n  end;\n"
+                   "  SetBuffer(Output.Text);\n  Lines.Free;\n  Fields.Free;\n  Output.Free;\nend.\n")
         || !writeFile(loopScript, "var\n  I, Sum: Integer;\nbegin\n  Sum := 0;\n  for I := 1 to " + n
                                       + " do\n    Sum := Sum + I mod 7;\n  SetBuffer(IntToStr(Sum));\nend.\n")
         || !writeFile(loopPython, "s = 0\nfor i in range(1, " + n + " + 1):\n    s = s + i % 7\nprint(s, end='')\n"))
@@ -101,9 +106,9 @@ int main(int argc, char **argv)
 
     const QString zvscript = QStringLiteral(ZVSCRIPT_PATH);
     QByteArray out;
-    const double upper = timed(zvscript, {upperScript}, buffer, &out);
-    if (upper < 0 || out != expected) {
-        std::fprintf(stderr, "upper-case script gave a wrong result\n");
+    const double list = timed(zvscript, {listScript}, buffer, &out);
+    if (list < 0 || out != expected) {
+        std::fprintf(stderr, "string list script gave a wrong result\n");
         return 1;
     }
     const double loop = timed(zvscript, {loopScript}, {}, &out);
@@ -117,7 +122,7 @@ int main(int argc, char **argv)
         if (peer >= 0 && out == QByteArray::number(sum))
             std::printf("PEER python3 loop=%.3f s (ratio %.2f)\n", peer, loop / peer);
     }
-    std::printf("RESULT bench_script upper100k_s=%.3f goal=1\n", upper);
+    std::printf("RESULT bench_script stringlist100k_s=%.3f goal=1\n", list);
     std::printf("RESULT bench_script loop10m_s=%.3f goal=3\n", loop);
     return 0;
 }
