@@ -9,6 +9,7 @@
 #include "zp_main.h"
 
 #include <QAction>
+#include <QStatusBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -294,8 +295,11 @@ void TSearchCommands::Replace()
     FindText = dReplace.FindText;
     ReplaceText = dReplace.ReplaceText;
     SearchOptions = ssoReplace | SearchOptionsFromDialog(dReplace.Options, true);
-    if (!SearchReplace(*editor, FindText, ReplaceText, SearchOptions).found)
+    const Outcome outcome = SearchReplace(*editor, FindText, ReplaceText, SearchOptions);
+    if (!outcome.found)
         reportNotFound(true);
+    else if (SearchOptions.testFlag(ssoReplaceAll))
+        FWindow.statusBar()->showMessage(QStringLiteral("%1 Vorkommen ersetzt.").arg(outcome.count), 5000);
 }
 
 TSearchCommands::Outcome TSearchCommands::SearchReplace(TZevrinSynEdit &editor, const QString &findText,
@@ -310,6 +314,7 @@ TSearchCommands::Outcome TSearchCommands::SearchReplace(TZevrinSynEdit &editor, 
         if (!match)
             return {};
         SetEditorSelection(editor, SelectionOfMatch(*match, backwards));
+        editor.centreCaretLineWhenHidden();
         return {true, 1};
     }
 
@@ -323,25 +328,35 @@ TSearchCommands::Outcome TSearchCommands::SearchReplace(TZevrinSynEdit &editor, 
         return {true, edit.count};
     }
 
-    // The editor's text stays as it was while the prompt shows each match;
-    // the accepted replacements go in afterwards as one edit.
+    // Each accepted replacement shows before the next question; all of them
+    // together stay one undo step. The session works on the text as it was,
+    // the editor shows its edit so far.
     ReplaceSession session(text, findText, replaceText, selection, options);
-    while (const auto match = session.pendingMatch()) {
-        SetEditorSelection(editor, SelectionOfMatch(*match, backwards));
+    std::optional<ReplaceEdit> shown;
+    const auto showAccepted = [&] {
+        const ReplaceEdit edit = session.edit();
+        if (edit.count == (shown ? shown->count : 0))
+            return;
+        const qint64 grown = shown ? qint64(shown->text.size()) - (shown->to - shown->from) : 0;
+        editor.replaceRangeBytes(edit.from, edit.to + grown, edit.text);
+        shown = edit;
+    };
+    editor.beginUndoAction();
+    while (session.pendingMatch()) {
+        SetEditorSelection(editor, SelectionOfMatch(*session.pendingMatchInResult(), backwards));
         session.answer(askReplace(editor, findText, replaceText));
+        showAccepted();
     }
+    editor.endUndoAction();
     if (!session.foundAny())
         return {};
-    const ReplaceEdit edit = session.edit();
-    if (edit.count > 0)
-        ReplaceAsOneEdit(editor, edit.from, edit.to, edit.text);
     SetEditorSelection(editor, session.selectionAfter(selection));
     return {true, session.replacedCount()};
 }
 
 int TSearchCommands::askReplace(TZevrinSynEdit &editor, const QString &findText, const QString &replaceText)
 {
-    editor.ensureCursorVisible();
+    editor.centreCaretLineWhenHidden();
     const QPoint onScreen = editor.viewport()->mapToGlobal(editor.pointOfPosition(editor.caretPosition()));
     const QPoint at = ReplacePromptPosition(onScreen);
     return MessageDialogAt(QStringLiteral("Dieses Vorkommen von '%1' durch '%2' ersetzen?").arg(findText, replaceText),

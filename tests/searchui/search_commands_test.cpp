@@ -4,6 +4,8 @@
 #include "searchui_fixture.h"
 
 #include <QFile>
+#include <QRadioButton>
+#include <QStatusBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -293,4 +295,37 @@ TEST_F(SearchUi, LineBreakMacroMatchesTheDocumentsOwnBreak)
                  });
     trigger("acEditReplace");
     EXPECT_EQ(textNow(), "x\nx\n");
+}
+
+// "Ja" shows its replacement before the next question; the whole run stays
+// one undo step. "Alles ersetzen" tells in the status bar how many it replaced.
+TEST_F(SearchUi, PromptShowsEachReplacementAndReplaceAllCounts)
+{
+    setText("a a a");
+    QList<QByteArray> seen;
+    QList<int> replies = {mrYes, mrNo, mrYes};
+    dialogs.on<TwZvMessage>([&](TwZvMessage &) {
+        seen << textNow();
+        return replies.isEmpty() ? int(mrCancel) : replies.takeFirst();
+    });
+    answerDialog(QStringLiteral("a"), QStringLiteral("bb"), TwZvSearchReplace::ResultReplaceAll,
+                 [](TwZvSearchReplace &form) {
+                     form.cbPrompt->setChecked(true);
+                     form.rbTop->setChecked(true);
+                 });
+    trigger("acEditReplace");
+    EXPECT_EQ(seen, (QList<QByteArray>{"a a a", "bb a a", "bb a a"}));
+    EXPECT_EQ(textNow(), "bb a bb");
+    undo();
+    EXPECT_EQ(textNow(), "a a a");
+
+    setText("x x x");
+    answerDialog(QStringLiteral("x"), QStringLiteral("y"), TwZvSearchReplace::ResultReplaceAll,
+                 [](TwZvSearchReplace &form) {
+                     form.cbPrompt->setChecked(false);
+                     form.rbTop->setChecked(true);
+                 });
+    trigger("acEditReplace");
+    EXPECT_EQ(textNow(), "y y y");
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("3 Vorkommen ersetzt."));
 }

@@ -563,7 +563,9 @@ TZevrinSynEdit::StyleLook TZevrinSynEdit::styleLook(int style) const
     StyleLook look;
     look.fore = color(SendScintilla(SCI_STYLEGETFORE, (unsigned long)style));
     look.back = color(SendScintilla(SCI_STYLEGETBACK, (unsigned long)style));
-    look.bold = SendScintilla(SCI_STYLEGETBOLD, (unsigned long)style) != 0;
+    // QScintilla hands Qt's font weight to Scintilla as a negative number.
+    const long weight = SendScintilla(SCI_STYLEGETWEIGHT, (unsigned long)style);
+    look.bold = weight < 0 ? -weight >= QFont::DemiBold : weight >= SC_WEIGHT_SEMIBOLD;
     look.italic = SendScintilla(SCI_STYLEGETITALIC, (unsigned long)style) != 0;
     look.underline = SendScintilla(SCI_STYLEGETUNDERLINE, (unsigned long)style) != 0;
     return look;
@@ -594,6 +596,17 @@ void TZevrinSynEdit::setPrintLook(bool on, int tabWidth)
         SendScintilla(SCI_SETMARGINWIDTHN, kNumberMargin, long(m_printSavedNumberWidth));
         m_printSavedTabWidth = -1;
     }
+}
+
+void TZevrinSynEdit::centreCaretLineWhenHidden()
+{
+    const long line = long(SendScintilla(SCI_LINEFROMPOSITION, (unsigned long)caretPosition()));
+    const long shownLine = long(SendScintilla(SCI_VISIBLEFROMDOCLINE, line));
+    const long first = long(SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const long onScreen = long(SendScintilla(SCI_LINESONSCREEN));
+    if (shownLine >= first && shownLine < first + onScreen)
+        return;
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, std::max(0L, shownLine - onScreen / 2));
 }
 
 QList<QPair<qint64, qint64>> TZevrinSynEdit::columnBlockRanges() const

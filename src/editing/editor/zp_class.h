@@ -66,6 +66,8 @@ public:
 
     // Caret and selection.
     int caretLine() const;
+    // Scrolls the caret's line to the middle of the view when it is off screen.
+    void centreCaretLineWhenHidden();
     int caretColumn() const;
     void setCaret(int line, int column);
     qint64 caretPosition() const;
