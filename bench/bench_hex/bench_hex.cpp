@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -69,7 +70,11 @@ int main(int argc, char **argv)
     }
     sheet.show();
     THexEditor *hex = sheet.HexEditor();
-    hex->viewport()->repaint();
+    // Rendering into an image runs the paint event whether or not the
+    // offscreen window is exposed.
+    QImage canvas(hex->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] { hex->viewport()->render(&canvas); };
+    paint();
     const double openS = timer.nsecsElapsed() / 1e9;
 
     // Page Down from the start.
@@ -78,7 +83,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < pages; ++i) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QApplication::sendEvent(hex, &key);
-        hex->viewport()->repaint();
+        paint();
     }
     const double pageMs = timer.nsecsElapsed() / 1e6 / pages;
 
@@ -88,7 +93,7 @@ int main(int argc, char **argv)
     timer.restart();
     for (int i = 0; i < jumps; ++i) {
         hex->setCaretPosition(qint64(rng.generateDouble() * double(hex->dataSize())));
-        hex->viewport()->repaint();
+        paint();
     }
     const double jumpMs = timer.nsecsElapsed() / 1e6 / jumps;
     const bool ok = hex->dataSize() == (sizeMb << 20) && !hex->buffer().readFailed();

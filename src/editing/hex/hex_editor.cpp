@@ -96,6 +96,7 @@ void THexEditor::afterReset()
 void THexEditor::setCodePage(const zv::CodePage &table)
 {
     m_codePage = &table;
+    m_glyphsReady = false;
     viewport()->update();
 }
 
@@ -275,12 +276,27 @@ void THexEditor::changeEvent(QEvent *event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         viewport()->setFont(font());
+        m_glyphsReady = false;
         updateLayout();
         viewport()->update();
     }
 }
 
 // ----------------------------------------------------------------- painting
+
+void THexEditor::prepareGlyphs()
+{
+    for (int b = 0; b < 256; ++b) {
+        const QChar pair[2] = {QLatin1Char(kHexDigits[b >> 4]), QLatin1Char(kHexDigits[b & 0xF])};
+        m_hexGlyphs[b] = QStaticText(QString(pair, 2));
+        m_charGlyphs[b] = QStaticText(QString(displayChar(m_codePage->toUnicode(uchar(b)))));
+        for (QStaticText *text : {&m_hexGlyphs[b], &m_charGlyphs[b]}) {
+            text->setTextFormat(Qt::PlainText);
+            text->prepare(QTransform(), font());
+        }
+    }
+    m_glyphsReady = true;
+}
 
 void THexEditor::paintEvent(QPaintEvent *event)
 {
@@ -295,8 +311,9 @@ void THexEditor::paintEvent(QPaintEvent *event)
     const QByteArray bytes = m_buffer.read(start, qint64(rows) * kBytesPerRow);
     const qint64 selStart = selectionStart();
     const qint64 selEnd = selectionEnd();
-    const int ascent = QFontMetrics(font()).ascent();
     const QRect clip = event->rect();
+    if (!m_glyphsReady)
+        prepareGlyphs();
 
     p.fillRect(QRect(0, clip.top(), l.hexX - l.charWidth + dx, clip.height()), pal.color(QPalette::AlternateBase));
     for (int r = 0; r < rows; ++r) {
@@ -310,7 +327,7 @@ void THexEditor::paintEvent(QPaintEvent *event)
             continue;
         const QString offset = QStringLiteral("%1").arg(rowStart, l.offsetDigits, 16, QLatin1Char('0')).toUpper();
         p.setPen(pal.color(QPalette::PlaceholderText));
-        p.drawText(l.charWidth / 2 + dx, y + ascent, offset);
+        p.drawText(QRect(l.charWidth / 2 + dx, y, l.hexX, l.lineHeight), Qt::AlignLeft | Qt::AlignVCenter, offset);
 
         const int inRow = int(std::min<qint64>(kBytesPerRow, bytes.size() - qint64(r) * kBytesPerRow));
         for (int c = 0; c < std::max(inRow, 0); ++c) {
@@ -323,10 +340,11 @@ void THexEditor::paintEvent(QPaintEvent *event)
                 p.fillRect(QRect(hx, y, 3 * l.charWidth, l.lineHeight), pal.color(QPalette::Highlight));
                 p.fillRect(QRect(cx, y, l.charWidth, l.lineHeight), pal.color(QPalette::Highlight));
             }
-            p.setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
-            const QChar pair[2] = {QLatin1Char(kHexDigits[byte >> 4]), QLatin1Char(kHexDigits[byte & 0xF])};
-            p.drawText(hx + l.charWidth / 2, y + ascent, QString(pair, 2));
-            p.drawText(cx, y + ascent, QString(displayChar(m_codePage->toUnicode(byte))));
+            const QPen pen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
+            if (p.pen() != pen)
+                p.setPen(pen);
+            p.drawStaticText(hx + l.charWidth / 2, y, m_hexGlyphs[byte]);
+            p.drawStaticText(cx, y, m_charGlyphs[byte]);
         }
     }
 

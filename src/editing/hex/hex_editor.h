@@ -17,6 +17,9 @@
 #include "hex_buffer.h"
 
 #include <QAbstractScrollArea>
+#include <QStaticText>
+
+#include <array>
 
 namespace zv {
 class CodePage;
@@ -125,4 +128,10 @@ private:
     bool m_inChars = false;
     bool m_insertMode = false;
     qint64 m_rowsPerStep = 1; // rows per scroll-bar unit for very large data
+    // Laid-out texts of the 256 byte values in both columns, made again when
+    // the font or the code page changes; painting only places them.
+    void prepareGlyphs();
+    std::array<QStaticText, 256> m_hexGlyphs;
+    std::array<QStaticText, 256> m_charGlyphs;
+    bool m_glyphsReady = false;
 };
