@@ -46,7 +46,7 @@ QIcon iconForSheet(const TzvTabSheet *sheet, const QStyle *style)
     switch (sheet->SheetType()) {
     case tstEdit:
         if (static_cast<const TEditorTabSheet *>(sheet)->HexEdit())
-            return QIcon::fromTheme(QStringLiteral("application-octet-stream"),
+            return QIcon::fromTheme(QStringLiteral("text-x-hex"),
                                     style->standardIcon(QStyle::SP_DriveHDIcon));
         return QIcon::fromTheme(QStringLiteral("text-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
     case tstFilefind:
