@@ -6,14 +6,12 @@ bool ByteSource::open(const QString &fileName)
 {
     close();
     auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadOnly)) {
+    // Unbuffered: the window below is the only buffer.
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         FError = file->errorString();
         return false;
     }
     FSize = file->size();
-    // An empty file cannot be mapped; it needs no mapping either.
-    if (FSize > 0)
-        FMapped = file->map(0, FSize);
     FFile = std::move(file);
     FOpen = true;
     return true;
@@ -23,7 +21,6 @@ void ByteSource::openBytes(const QByteArray &bytes)
 {
     close();
     FBytes = bytes;
-    FMapped = reinterpret_cast<const uchar *>(FBytes.constData());
     FSize = FBytes.size();
     FOpen = true;
 }
@@ -31,13 +28,12 @@ void ByteSource::openBytes(const QByteArray &bytes)
 void ByteSource::close()
 {
     if (FFile) {
-        if (FMapped)
-            FFile->unmap(const_cast<uchar *>(FMapped));
         FFile->close();
         FFile.reset();
     }
-    FMapped = nullptr;
     FBytes.clear();
+    FWindow.clear();
+    FWindowStart = -1;
     FSize = 0;
     FOpen = false;
     FError.clear();
@@ -48,11 +44,25 @@ QByteArray ByteSource::read(qint64 offset, qint64 length) const
     if (!FOpen || offset < 0 || length <= 0 || offset >= FSize)
         return {};
     const qint64 count = qMin(length, FSize - offset);
-    if (FMapped)
-        return QByteArray::fromRawData(reinterpret_cast<const char *>(FMapped + offset), count);
-    if (!FFile || !FFile->seek(offset))
-        return {};
-    return FFile->read(count);
+    if (!FFile)
+        return FBytes.mid(offset, count);
+    if (count > kWindowSize) {
+        if (!FFile->seek(offset))
+            return {};
+        return FFile->read(count);
+    }
+    const bool inWindow = FWindowStart >= 0 && offset >= FWindowStart
+                          && offset + count <= FWindowStart + FWindow.size();
+    if (!inWindow) {
+        FWindowStart = -1;
+        FWindow.clear();
+        if (!FFile->seek(offset))
+            return {};
+        FWindow = FFile->read(kWindowSize);
+        FWindowStart = offset;
+    }
+    // A file shortened by another program since it was opened reads short.
+    return FWindow.mid(offset - FWindowStart, count);
 }
 
 } // namespace zv::dbase

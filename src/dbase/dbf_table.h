@@ -4,9 +4,9 @@
 //
 // Invariants:
 // - The file is opened read-only and never written; records and memos are
-//   read on demand (memory-mapped where the system allows it, else by
-//   positioned reads), so opening costs the same for ten records or ten
-//   million.
+//   read on demand by positioned reads, so opening costs the same for ten
+//   records or ten million, and a file shortened by another program while it
+//   is open only reads short.
 // - Every header value is checked against the real file size before it is
 //   used: header length >= 33 and inside the file, every field descriptor
 //   inside the header, record length == 1 + sum of the field lengths,

@@ -167,6 +167,17 @@ TEST_F(DbfTableTest, DBase2AndDBase7Layouts)
     EXPECT_EQ(row(two, 0), QStringList({"Hans", "12", "Wahr"}));
     EXPECT_TRUE(two.isDeleted(1));
 
+    // FoxBASE shares the version byte but has the dBase III layout.
+    dbftest::Table fox;
+    fox.version = 0x02;
+    fox.fields = {{"NAME", 'C', 6}};
+    fox.records = {{{"Fuchs"}}};
+    DbfTable foxbase;
+    ASSERT_TRUE(foxbase.open(write(QStringLiteral("foxbase.dbf"), dbftest::build(fox))))
+        << foxbase.errorText().toStdString();
+    EXPECT_EQ(foxbase.flavour(), DbfFlavour::DBase3);
+    EXPECT_EQ(row(foxbase, 0), QStringList({"Fuchs"}));
+
     // dBase 7 integers are big-endian with the sign bit flipped.
     const QList<Field> fields7 = {{"LANGER_FELDNAME_DBASE7", 'C', 8}, {"NR", 'I', 4}};
     DbfTable seven;
@@ -197,6 +208,23 @@ TEST_F(DbfTableTest, StatedRecordCountIsCappedByTheFile)
     EXPECT_TRUE(table.isTruncated());
     EXPECT_EQ(row(table, 1), QStringList({"zwei"}));
     EXPECT_EQ(table.displayText(2, 0, ansi()), QString());
+}
+
+TEST_F(DbfTableTest, FileShortenedWhileOpenReadsEmptyRecords)
+{
+    dbftest::Table t;
+    t.fields = {{"NR", 'N', 29}};
+    for (int i = 0; i < 3000; ++i) // 90 KB, more than one read window
+        t.records.append({{QByteArray::number(i)}});
+    const QString path = write(QStringLiteral("schrumpft.dbf"), dbftest::build(t));
+    DbfTable table;
+    ASSERT_TRUE(table.open(path));
+    ASSERT_EQ(table.recordCount(), 3000);
+    // Another program cuts the file down to ten records.
+    ASSERT_TRUE(QFile::resize(path, table.headerLength() + 10 * table.recordLength()));
+    EXPECT_EQ(table.displayText(2999, 0, ansi()), QString());
+    EXPECT_FALSE(table.isDeleted(2999));
+    EXPECT_EQ(table.displayText(5, 0, ansi()), QStringLiteral("5"));
 }
 
 struct BrokenCase
