@@ -44,15 +44,39 @@ QVariant TFilePanelList::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
-TFilePanelList::TEntry TFilePanelList::makeEntry(const QString &fileName)
+namespace {
+// A name that cleanPath would leave as it is: absolute, no "." or ".."
+// component, no doubled or trailing separator. Found files always are.
+bool isCleanAbsolute(const QString &path)
 {
-    const QString native = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()));
+    if (!QDir::isAbsolutePath(path) || path.endsWith(QLatin1Char('/')) || path.contains(QLatin1String("//"))
+        || path.contains(QLatin1String("/./")) || path.contains(QLatin1String("/../")))
+        return false;
+    return !path.endsWith(QLatin1String("/.")) && !path.endsWith(QLatin1String("/.."));
+}
+} // namespace
+
+QString TFilePanelList::normalPath(const QString &fileName)
+{
+    const QString slashes = QDir::fromNativeSeparators(fileName);
+    const QString clean = isCleanAbsolute(slashes) ? slashes : QDir::cleanPath(QFileInfo(slashes).absoluteFilePath());
+    return QDir::toNativeSeparators(clean);
+}
+
+TFilePanelList::TEntry TFilePanelList::makeEntry(const QString &native, TEntry *previous)
+{
     const qsizetype cut = native.lastIndexOf(QDir::separator()) + 1;
     TEntry entry;
     entry.name = native.mid(cut);
-    entry.folder = native.left(cut);
     entry.nameKey = entry.name.toCaseFolded();
-    entry.folderKey = entry.folder.toCaseFolded();
+    // Files of one folder arrive together: they share the folder's strings.
+    if (previous && QStringView(native).left(cut) == previous->folder) {
+        entry.folder = previous->folder;
+        entry.folderKey = previous->folderKey;
+    } else {
+        entry.folder = native.left(cut);
+        entry.folderKey = entry.folder.toCaseFolded();
+    }
     return entry;
 }
 
@@ -91,19 +115,19 @@ void TFilePanelList::ToggleSortColumn(int column)
 
 int TFilePanelList::AddFiles(const QStringList &fileNames)
 {
-    QSet<QString> known;
+    QSet<QString> &known = FKnown;
     known.reserve(FEntries.size() + fileNames.size());
-    for (const TEntry &entry : std::as_const(FEntries))
-        known.insert(pathKey(entry.folder + entry.name));
     QList<TEntry> added;
+    added.reserve(fileNames.size());
     for (const QString &fileName : fileNames) {
         if (fileName.isEmpty())
             continue;
-        TEntry entry = makeEntry(fileName);
-        if (entry.name.isEmpty())
-            continue;
-        const QString key = pathKey(entry.folder + entry.name);
+        const QString native = normalPath(fileName);
+        const QString key = pathKey(native);
         if (known.contains(key))
+            continue;
+        TEntry entry = makeEntry(native, added.isEmpty() ? nullptr : &added.last());
+        if (entry.name.isEmpty())
             continue;
         known.insert(key);
         added.append(std::move(entry));
@@ -136,9 +160,12 @@ void TFilePanelList::RemoveRows(QList<int> rows)
     beginResetModel();
     QList<TEntry> kept;
     kept.reserve(FEntries.size());
-    for (qsizetype i = 0; i < FEntries.size(); ++i)
-        if (!removed.at(i))
+    for (qsizetype i = 0; i < FEntries.size(); ++i) {
+        if (removed.at(i))
+            FKnown.remove(pathKey(FEntries.at(i).folder + FEntries.at(i).name));
+        else
             kept.append(std::move(FEntries[i]));
+    }
     FEntries = std::move(kept);
     endResetModel();
 }
@@ -147,6 +174,7 @@ void TFilePanelList::Clear()
 {
     beginResetModel();
     FEntries.clear();
+    FKnown.clear();
     endResetModel();
 }
 

@@ -13,6 +13,7 @@
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 class TFilePanelList : public QAbstractTableModel
@@ -54,10 +55,14 @@ private:
         QString name, folder;
         QString nameKey, folderKey; // case-folded, for sorting
     };
-    static TEntry makeEntry(const QString &fileName);
+    // The absolute, clean, native form of a file name.
+    static QString normalPath(const QString &fileName);
+    static TEntry makeEntry(const QString &nativePath, TEntry *previous);
     bool lessThan(const TEntry &a, const TEntry &b) const;
     QString pathKey(const QString &fullPath) const;
 
     QList<TEntry> FEntries;
+    // The duplicate keys of all entries.
+    QSet<QString> FKnown;
     int FSortOrder = 1;
 };
