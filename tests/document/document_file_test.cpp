@@ -207,4 +207,15 @@ TEST_F(DocumentFileTest, HtmlConverterRuleAndHook)
     ASSERT_TRUE(doc.SaveFile(loaded.utf8 + "\xE2\x82\xAC").ok);
     // Always ANSI with CR+LF after every line, whatever the file was.
     EXPECT_EQ(readBytes(path("p.htm")), "<p>&auml;</p>\r\n<br>\x80\r\n");
+
+    // A character without entity and ANSI byte: reported, and saved once the
+    // document is UTF-8 (the answer to the question) instead of never.
+    const QByteArray emoji = "\xF0\x9F\x98\x80";
+    doc.setEncoding(TextEncoding::Ansi);
+    EXPECT_FALSE(doc.unencodableCharacters(emoji).isEmpty());
+    EXPECT_FALSE(doc.SaveFile(emoji).ok);
+    doc.setEncoding(TextEncoding::Utf8NoMark);
+    EXPECT_TRUE(doc.unencodableCharacters(emoji).isEmpty());
+    ASSERT_TRUE(doc.SaveFile(emoji).ok);
+    EXPECT_EQ(readBytes(path("p.htm")), emoji + "\r\n");
 }

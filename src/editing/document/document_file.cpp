@@ -79,6 +79,14 @@ bool DocumentFile::UsesHtmlConverter(const QString &fileName) const
     return ::UsesHtmlConverter(fileName, m_settings.htmlConverter, m_settings.htmlConverterExtensions);
 }
 
+void DocumentFile::bindWithoutLoading(const QString &fileName, TextEncoding encoding, LineBreakFormat lineBreak)
+{
+    m_fileName = fileName;
+    m_encoding = encoding;
+    m_lineBreak = lineBreak;
+    m_timeStamp = fileName.isEmpty() ? -1 : timeStampOf(fileName);
+}
+
 LoadResult DocumentFile::LoadFile(const QString &fileName)
 {
     LoadResult result;
@@ -108,7 +116,14 @@ EncodedText DocumentFile::encodeFor(const QString &fileName, const QByteArray &u
 {
     if (UsesHtmlConverter(fileName)) {
         const QByteArray html = m_html.toHtml(QString::fromUtf8(utf8)).toUtf8();
-        return encodeText(htmlFileLines(html), TextEncoding::Ansi, LineBreakFormat::Dos, codePage());
+        // ANSI; a character with neither an entity nor an ANSI byte is kept
+        // by the document's own Unicode encoding (read so, or chosen when
+        // saving asked about it) instead of making the file unsavable.
+        const QByteArray lines = htmlFileLines(html);
+        EncodedText ansi = encodeText(lines, TextEncoding::Ansi, LineBreakFormat::Dos, codePage());
+        if (ansi.ok() || m_encoding == TextEncoding::Ansi)
+            return ansi;
+        return encodeText(lines, m_encoding, LineBreakFormat::Dos, codePage());
     }
     return encodeText(utf8, m_encoding, m_lineBreak, codePage());
 }

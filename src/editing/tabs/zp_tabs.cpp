@@ -313,8 +313,8 @@ bool TEditorTabSheet::writeDocument(const QString &fileName, bool bindName)
     if (FHexEdit)
         return writeHexDocument(fileName, bindName);
     QByteArray text = FEditor->textBytes();
-    const QString unencodable = FDocument.unencodableCharacters(text);
-    if (!unencodable.isEmpty() && !FDocument.UsesHtmlConverter(fileName)) {
+    const QString unencodable = FDocument.unencodableCharacters(text, fileName);
+    if (!unencodable.isEmpty()) {
         const int answer = MessageDialog(
             QStringLiteral("Die Datei kann nicht in ihrer Kodierung gespeichert werden."),
             QStringLiteral("Die Zeichen \"%1\" gibt es in der Kodierung %2 nicht.\n\n"
