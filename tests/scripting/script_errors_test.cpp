@@ -59,6 +59,21 @@ const MessageCase kCompileCases[] = {
     {"function F(X: Integer): Integer;\nbegin\nend;\nvar Unbenutzt: Integer;\nbegin\n  F(1);\nend.",
      "[Warning] (1:10): Rückgabewert der Funktion 'F' wird nie gesetzt\n[Hint] (4:5): Variable 'Unbenutzt' wird nie verwendet"},
     {"begin\n  SetBuffer(99999999999999999999);\nend.", "[Error] (2:13): Zahl ist zu groß"},
+    // Unknown names inside the library's constructs stay errors at their place.
+    {"var L: TStringList;\nbegin\n  L := TStringList.Create;\n  with L do\n    Addd('x');\nend.",
+     "[Error] (5:5): Unbekannter Bezeichner 'Addd'"},
+    {"begin\n  try\n  except\n    on E: EGibtsNicht do ;\n  end;\nend.", "[Error] (4:11): Unbekannter Bezeichner 'EGibtsNicht'"},
+    {"begin\n  try\n  except\n    on E: Exception do SetBuffer(E.Text);\n  end;\nend.",
+     "[Error] (4:36): Unbekannter Bezeichner 'Text'"},
+    {"var S: TStream;\nbegin\n  S := TMemoryStream.Create;\n  SetBuffer(S.DataString);\nend.",
+     "[Error] (4:15): Unbekannter Bezeichner 'DataString'"},
+    {"var S: TStream;\nbegin\n  S := TStream.Create;\nend.", "[Error] (3:16): Unbekannter Bezeichner 'Create'"},
+    {"var S: String;\nbegin\n  with S do ;\nend.",
+     "[Error] (3:8): 'with' erwartet ein Objekt oder eine Record-Variable, aber 'String' gefunden"},
+    {"var I: Integer;\nbegin\n  Include(I, 1);\nend.", "[Error] (3:11): Inkompatible Typen: 'Integer' ist hier nicht erlaubt"},
+    {"const A: array[1..2] of Integer = (1, 2, 3);\nbegin end.", "[Error] (1:40): ')' erwartet, aber ',' gefunden"},
+    {"var L: TStringList;\nbegin\n  L := TFileStream.Create('x', fmOpenRead);\nend.",
+     "[Error] (3:8): Inkompatible Typen: 'TStringList' erwartet, aber 'TFileStream' gefunden"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Broken, CompileMessages, ::testing::ValuesIn(kCompileCases));
