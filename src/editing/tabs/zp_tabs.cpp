@@ -165,6 +165,17 @@ bool TEditorTabSheet::setHexEdit(bool on)
         FViews->setCurrentWidget(FHexEditor);
         setFocusProxy(FHexEditor);
     } else {
+        // The hex view holds any size; the text view only what a load would take.
+        const qint64 limit = FDocument.settings().maxFileSize;
+        if (FHexEditor->dataSize() > limit) {
+            MessageDialog(QStringLiteral("Die Bytes können nicht als Text gezeigt werden."),
+                          QStringLiteral("Die Daten sind zu groß für die Textansicht (%1 MB). Gezeigt werden "
+                                         "Texte bis %2 MB; die Grenze steht in Options/MaxFileSizeMB.")
+                              .arg(FHexEditor->dataSize() >> 20)
+                              .arg(limit >> 20),
+                          mtError, mbOKOnly);
+            return false;
+        }
         const zv::DecodedText text = zv::bytesToText(FHexEditor->data(), FDocument);
         FDocument.setEncoding(text.encoding);
         FDocument.setLineBreak(text.lineBreak);
