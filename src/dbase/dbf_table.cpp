@@ -4,9 +4,8 @@
 #include "dbf_memo.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QFileInfo>
-#include <QLocale>
+#include <QTime>
 #include <QtEndian>
 
 #include <cmath>
@@ -25,9 +24,6 @@ constexpr int kDBase2FieldStart = 8;
 constexpr int kDBase2DescriptorSize = 16;
 constexpr int kDBase2MaxFields = 32;
 constexpr qint64 kDBase2HeaderLength = 521;
-
-// Julian day of 1 January 1970 (for FoxPro date-times) is 2440588.
-constexpr qint64 kJulianUnixEpoch = 2440588;
 
 quint16 le16(const QByteArray &b, int at)
 {
@@ -324,12 +320,11 @@ bool DbfTable::parseStandard(int descriptorStart, int descriptorSize)
     const int decimalsAt = dbase7 ? 34 : 17;
     quint64 sum = 0;
     qint64 pos = descriptorStart;
-    bool terminated = false;
+    // A header that ends right after the last descriptor, without the
+    // terminator, is accepted: every descriptor is still inside it.
     while (pos < FHeaderLength) {
-        if (header[pos] == kTerminator) {
-            terminated = true;
+        if (header[pos] == kTerminator)
             break;
-        }
         if (pos + descriptorSize > FHeaderLength)
             return fail(QStringLiteral("Eine Feldbeschreibung reicht über den Dateikopf hinaus."));
         const QByteArray d = header.mid(pos, descriptorSize);
@@ -359,7 +354,6 @@ bool DbfTable::parseStandard(int descriptorStart, int descriptorSize)
         FFields.append(field);
         pos += descriptorSize;
     }
-    Q_UNUSED(terminated); // a header that ends exactly after the last descriptor is accepted
     if (FFields.isEmpty())
         return fail(QStringLiteral("Die Tabelle hat keine Felder."));
     if (quint64(FRecordLength) != 1 + sum)
@@ -453,7 +447,11 @@ QByteArray DbfTable::record(qint64 index) const
 {
     if (!FOpen || index < 0 || index >= FRecordCount)
         return {};
-    return FSource.read(FHeaderLength + index * qint64(FRecordLength), FRecordLength);
+    QByteArray rec = FSource.read(FHeaderLength + index * qint64(FRecordLength), FRecordLength);
+    // Only whole records: every field offset below is then inside `rec`.
+    if (rec.size() != qsizetype(FRecordLength))
+        return {};
+    return rec;
 }
 
 bool DbfTable::isDeleted(qint64 index) const
