@@ -12,10 +12,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeView>
 #include <QUrl>
@@ -35,6 +37,25 @@ QStringList localFiles(const QMimeData *data)
             files << url.toLocalFile();
     return files;
 }
+} // namespace
+
+namespace {
+// Every entry shows the document picture before its name.
+class TFilePanelIcons : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DecorationRole && index.column() == TFilePanelList::NameColumn)
+            return FIcon;
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    QIcon FIcon = QIcon::fromTheme(QStringLiteral("text-x-generic"),
+                                   QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+};
 } // namespace
 
 QAction *TfrFilePanel::makeAction(const char *name, const QString &caption, const QString &hint, const char *icon)
@@ -86,7 +107,9 @@ TfrFilePanel::TfrFilePanel(QWidget *parent)
 
     lvFilePanel = new QTreeView(this);
     lvFilePanel->setObjectName(QStringLiteral("lvFilePanel"));
-    lvFilePanel->setModel(FList);
+    auto *icons = new TFilePanelIcons(this);
+    icons->setSourceModel(FList);
+    lvFilePanel->setModel(icons);
     lvFilePanel->setRootIsDecorated(false);
     lvFilePanel->setUniformRowHeights(true);
     lvFilePanel->setItemsExpandable(false);

@@ -263,7 +263,8 @@ void TYearPlanner::paintEvent(QPaintEvent *)
                         const_cast<TCellData *>(cell)->Selected = cellColor(column, row) == SelectionColor;
             if (column == 0 && row == 0)
                 continue; // the year goes between the navigators below
-            p.setPen(head ? HeadTextColor : DayTextColor);
+            const bool selected = !head && cellColor(column, row) == SelectionColor;
+            p.setPen(head || selected ? HeadTextColor : DayTextColor);
             p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, cellText(column, row));
             if (head) {
                 // The raised separator under heading cells.

@@ -211,7 +211,7 @@ TEST(FilePanel, AddDeleteExportAndToolbarSetting)
     EXPECT_TRUE(bytes.startsWith(QDir::toNativeSeparators(dir.filePath(QStringLiteral("a.txt"))).toUtf8()));
     EXPECT_FALSE(bytes.startsWith("\xef\xbb\xbf"));
 
-    panel.View()->setCurrentIndex(panel.List().index(0, 0));
+    panel.View()->setCurrentIndex(panel.View()->model()->index(0, 0));
     panel.View()->setFocus();
     QTest::keyClick(panel.View(), Qt::Key_Delete);
     EXPECT_EQ(panel.List().AllPaths(), QStringList{QDir::toNativeSeparators(dir.filePath(QStringLiteral("b.txt")))});
