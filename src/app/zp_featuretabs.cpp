@@ -73,8 +73,12 @@ TFindFileTabSheet *TFeatureTabs::NewFindFileTab(const QString &folder, int filte
             });
 
     QString mask = QStringLiteral("*.*");
-    if (filterIndex > 0 && dmEditModule) {
-        if (THighlighter *h = dmEditModule->GetHighlighter(filterIndex)) {
+    // The index counts the entries of the file manager's filter box, which
+    // lists the active highlighters only.
+    const QList<QPair<QString, int>> entries = dmEditModule ? dmEditModule->AssignFileFilters()
+                                                            : QList<QPair<QString, int>>();
+    if (filterIndex > 0 && filterIndex < entries.size()) {
+        if (THighlighter *h = dmEditModule->GetHighlighter(entries.at(filterIndex).second)) {
             const QString filter = h->filter();
             const qsizetype bar = filter.indexOf(QLatin1Char('|'));
             if (bar >= 0)
@@ -83,6 +87,8 @@ TFindFileTabSheet *TFeatureTabs::NewFindFileTab(const QString &folder, int filte
     }
     FFiles.InsertSheet(sheet);
     frame->Init(mask, folder);
+    if (favouriteFolders)
+        frame->SetLocationHistory(favouriteFolders());
     sheet->UpdateStatus(usAll);
     if (!selected.isEmpty())
         frame->SetPhrase(selected);
@@ -102,7 +108,10 @@ TTextDiffTabSheet *TFeatureTabs::NewTextDiffTab(const QString &firstFile, const 
         const QStringList filters = qtFileDialogFilters(dmEditModule->ActiveFilters());
         frame->setOpenDialogFilters(filters, qBound(0, FWindow.LastFilter(), qMax(0, int(filters.size()) - 1)));
     }
-    frame->setStartFolderProvider([this] { return defaultFolder(); });
+    frame->setStartFolderProvider([this] {
+        const QString folder = fileManagerFolder ? fileManagerFolder() : QString();
+        return folder.isEmpty() ? defaultFolder() : folder;
+    });
     FFiles.InsertSheet(sheet);
     frame->Init(firstFile, secondFile);
     sheet->UpdateStatus(usAll);

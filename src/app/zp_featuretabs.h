@@ -3,6 +3,8 @@
 // They are created from the File menu and placed like every other tab.
 
 #include <QObject>
+#include <QStringList>
+#include <functional>
 #include <QString>
 
 class TFileCommands;
@@ -20,6 +22,11 @@ public:
     // unknown index searches every file.
     TFindFileTabSheet *NewFindFileTab(const QString &folder, int filterIndex);
     TTextDiffTabSheet *NewTextDiffTab(const QString &firstFile, const QString &secondFile);
+
+    // Set while a file manager is attached: its folder starts the compare
+    // tab's open dialog, the favourite folders fill the search's "Ort:" list.
+    std::function<QString()> fileManagerFolder;
+    std::function<QStringList()> favouriteFolders;
 
 private:
     QString defaultFolder() const;

@@ -471,6 +471,8 @@ QStringList TwZevrinPadMain::messages() const
 void TwZevrinPadMain::SetStartFolder(const QString &folder)
 {
     FStartFolder = folder;
+    if (StartFolderHandler)
+        StartFolderHandler(folder);
 }
 
 void TwZevrinPadMain::LoadDesktop(const QString &fileName, bool closeOpenTabs)

@@ -62,6 +62,8 @@ public:
     void AddFileToList(const QString &fileName);
     void AddFilesToList(const QStringList &fileNames);
     void SetStartFolder(const QString &folder) override;
+    // Told every start folder (command line, hand-over): the file manager follows it.
+    std::function<void(const QString &folder)> StartFolderHandler;
     void LoadDesktop(const QString &fileName = QString(), bool closeOpenTabs = false);
 
     QString startFolder() const { return FStartFolder; }

@@ -13,6 +13,7 @@
 #include "zp_dialogcmds.h"
 #include "zp_featuretabs.h"
 #include "zp_filecmds.h"
+#include "zp_fmancmds.h"
 #include "zp_hexcmds.h"
 #include "zp_fmancmds.h"
 #include "zp_main.h"
@@ -35,6 +36,7 @@ public:
     TFileCommands &Files() { return FFiles; }
     TFeatureTabs &FeatureTabs() { return FFeatureTabs; }
     TFileManagerCommands &FileManager() { return FFileManager; }
+    TFileManagerCommands &FileManager() { return FFileManager; }
     TSearchCommands &Search() { return FSearch; }
     TTextCommands &Text() { return FText; }
     TDialogCommands &Dialogs() { return FDialogs; }
@@ -53,6 +55,7 @@ private:
     bool FFiltersReady = initFilters();
     TFileCommands FFiles{FWindow};
     TFeatureTabs FFeatureTabs{FWindow, FFiles};
+    TFileManagerCommands FFileManager{FWindow, FFiles, FFeatureTabs};
     TFileManagerCommands FFileManager{FWindow, FFiles, FFeatureTabs};
     TPanelCommands FPanels{FWindow};
     TSearchCommands FSearch{FWindow, FFiles};

@@ -7,17 +7,11 @@
 const QStringList &UnbuiltActions()
 {
     static const QStringList names = {
-        // File manager, file browser and favourites
-        "acFavFilesAdd", "acFavFilesDelete", "acFavFilesMoveDown", "acFavFilesMoveUp", "acFavFilesOpen",
-        "acFavFoldersAdd", "acFavFoldersBrowse", "acFavFoldersDelete", "acFavFoldersEdit",
-        "acFavFoldersGoto", "acFavFoldersMoveDown", "acFavFoldersMoveUp", "acFavFoldersOpen",
-        "acFavFoldersSearch", "acFileNewFileManager", "acViewRefresh", "acViewSyncManager",
         // Projects and tools
         "acMessagesClear", "acMessagesCopyInNewTab", "acMessagesSaveToFile", "acProjectAddFiles",
         "acProjectClose", "acProjectNew", "acProjectOpen", "acProjectOpenFile", "acProjectProperties",
         "acProjectRemoveFiles", "acProjectSave", "acProjectSaveAs", "acProjectSyncFileBrowser",
-        "acProjectSyncFilemanager", "acToolsAdd", "acToolsCompile", "acToolsDelete", "acToolsDown",
-        "acToolsEdit", "acToolsRun", "acToolsSelect", "acToolsUp",
+        "acProjectSyncFilemanager", "acToolsCompile", "acToolsRun",
         // Scripts and macros
         "acMacroPlay", "acMacroRecord", "acMacroStop", "acScriptExecute", "acScriptNew", "acScriptOpen",
         "acScriptSave",

@@ -105,3 +105,45 @@ QString TFavFiles::SaveToFile(const QString &fileName)
     }
     return zv::xmlprops::SaveToFile(*this, fileName);
 }
+
+QList<QPair<QString, bool>> FavouriteActionStates(int page, int selected, int count)
+{
+    const bool has = selected >= 0 && selected < count;
+    const bool up = has && selected > 0;
+    const bool down = has && selected < count - 1;
+    QList<QPair<QString, bool>> states;
+    auto add = [&](int onPage, std::initializer_list<const char *> names, bool enabled) {
+        for (const char *name : names)
+            states.append({QLatin1String(name), page == onPage && enabled});
+    };
+    add(1,
+        {"acFavFoldersEdit", "acFavFoldersDelete", "acFavFoldersOpen", "acFavFoldersGoto", "acFavFoldersBrowse",
+         "acFavFoldersSearch"},
+        has);
+    add(1, {"acFavFoldersMoveUp"}, up);
+    add(1, {"acFavFoldersMoveDown"}, down);
+    add(2, {"acFavFilesDelete", "acFavFilesOpen"}, has);
+    add(2, {"acFavFilesMoveUp"}, up);
+    add(2, {"acFavFilesMoveDown"}, down);
+    add(3, {"acToolsEdit", "acToolsDelete"}, has);
+    add(3, {"acToolsUp"}, up);
+    add(3, {"acToolsDown"}, down);
+    return states;
+}
+
+int DeleteListEntry(QStringList &list, int index)
+{
+    if (index < 0 || index >= list.size())
+        return index < list.size() ? index : int(list.size()) - 1;
+    list.removeAt(index);
+    return std::min(index, int(list.size()) - 1);
+}
+
+int MoveListEntry(QStringList &list, int index, int delta)
+{
+    const int target = index + delta;
+    if (index < 0 || index >= list.size() || target < 0 || target >= list.size())
+        return index;
+    list.swapItemsAt(index, target);
+    return target;
+}

@@ -14,6 +14,8 @@
 #include "zp_edittool.h"
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 struct TFavouriteFolder
@@ -54,3 +56,17 @@ public:
 private:
     QString FUnreadableFile; // loaded file that failed, not yet kept aside
 };
+
+// The enabled state of every favourite and tool command for the active page
+// of the side panel (1 folders, 2 files, 3 tools) and its list's selection
+// (-1: nothing selected). Commands of the other pages are off; the add
+// commands are not listed (always available). Both move commands are off
+// with nothing selected.
+QList<QPair<QString, bool>> FavouriteActionStates(int page, int selected, int count);
+
+// List edits of the favourite pages; each returns the index to select.
+// Delete: the same index, or the last entry when the last was deleted (-1
+// when the list became empty). Move: the moved entry's new index (the old
+// one when it cannot move).
+int DeleteListEntry(QStringList &list, int index);
+int MoveListEntry(QStringList &list, int index, int delta);

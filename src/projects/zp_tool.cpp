@@ -1,6 +1,7 @@
 #include "zp_tool.h"
 
 #include "win_shortcut.h"
+#include "zl_modal.h"
 #include "zp_edittool.h"
 
 #include <QCheckBox>
@@ -246,7 +247,7 @@ void TwEditTool::StoreTo(TEditorTool &tool) const
 bool TwEditTool::Execute(TEditorTool &tool, bool projectTool, const QKeySequence &compileShortCut)
 {
     LoadFrom(tool, projectTool, compileShortCut);
-    if (exec() != 1)
+    if (ExecModal(*this) != 1)
         return false;
     StoreTo(tool);
     return true;

@@ -7,10 +7,15 @@
 #include "test_util.h"
 #include "zl_about.h"
 #include "zp_class.h"
+#include "zp_filelist.h"
 #include "zp_program.h"
 #include "zp_unbuilt.h"
 
+#include "zp_clipbrd.h"
+
 #include <QComboBox>
+#include <QListView>
+#include <QPrintPreviewWidget>
 #include <QLineEdit>
 
 #include <QAction>
@@ -77,12 +82,19 @@ QString snapshot(TZevrinProgram &program)
                  .arg(w.MultiPanelMinHeight)
                  .arg(w.MultiPanelMaxHeight);
     parts << QString::number(program.Search().Results().rowCount());
+    if (auto *clip = w.findChild<TfrClipboard *>())
+        parts << QString::number(clip->History().rowCount());
+    for (auto *preview : w.findChildren<QPrintPreviewWidget *>())
+        parts << QString::number(preview->zoomFactor()) << QString::number(preview->currentPage());
     parts << QString::number(w.statusBar()->isVisible()) << w.statusBar()->currentMessage();
     for (int i = 0; i < 8; ++i)
         if (QLabel *panel = w.StatusPanel(i))
             parts << panel->text();
     parts << w.messages().join(QLatin1Char('|'));
     parts << QApplication::clipboard()->text();
+    if (TfrFileManager *pane = program.FileManager().Pane())
+        parts << pane->Path() << QString::number(pane->ListModel()->rowCount())
+              << pane->SelectedFiles().join(QLatin1Char('|'));
     parts << objectPath(QApplication::focusWidget());
     parts << w.HighlighterSelector()->currentText();
     return parts.join(QLatin1Char('\n'));
@@ -114,7 +126,7 @@ protected:
         const QString path = dir.filePath("probe.txt");
         // Capitals, indentation, an umlaut and an entity in the selected lines,
         // so that every conversion has something to convert.
-        zvtest::writeBytes(path, "alpha beta\n  G\xC3\xA4mma &lt; Delta\n  epsilon\nzeta eta\ntheta\n");
+        zvtest::writeBytes(path, "alpha beta\n  G\xC3\xA4mma &auml; Delta\n  epsilon\nzeta eta\ntheta\n");
         program->Files().LoadFile(path, false);
         TZevrinSynEdit *ed = program->Files().CurrentEditor();
         ed->setCaret(1, 2);
@@ -125,6 +137,7 @@ protected:
         ed->insertAt(QStringLiteral("x"), 4, 0);
         ed->selectRange(1, 0, 2, 4);
         QApplication::clipboard()->setText(QStringLiteral("clip"));
+        QApplication::setActiveWindow(&program->Window());
         program->Window().GotoEdit()->setFocus();
         program->Window().UpdateItems();
         QApplication::processEvents();
@@ -173,18 +186,46 @@ TEST_F(Program, EveryEnabledCommandChangesSomethingOrAsks)
         auto program = start();
         QAction *action = program->Window().Action(name);
         ASSERT_NE(action, nullptr);
+        // A command that acts on what an earlier command left gets that first.
+        TwZevrinPadMain &w = program->Window();
+        if (name.startsWith(QLatin1String("acClipboard"))) {
+            auto *clip = w.findChild<TfrClipboard *>();
+            ASSERT_NE(clip, nullptr);
+            clip->History().Add(QStringLiteral("remembered"));
+            clip->List()->setCurrentIndex(clip->History().index(0, 0));
+            w.UpdateItems();
+        }
+        if (name.startsWith(QLatin1String("acPreview"))) {
+            w.Action(QStringLiteral("acFilePrintPreview"))->trigger();
+            QApplication::processEvents();
+        }
+        if (name.startsWith(QLatin1String("acViewSetFilemanager")) || name == QLatin1String("acViewRestoreFilemanagerWidths")) {
+            w.FileManagerMinWidth = 101;
+            w.FileManagerMaxWidth = 999;
+        }
         if (!action->isEnabled())
             continue;
-        // A command that acts on what an earlier command left gets that first.
         if (name == QLatin1String("acEditFindExtendedClear")) {
             program->Window().SetExtendedSearch(true);
             program->Search().cbFindText()->setEditText(QStringLiteral("eta"));
             program->Window().Action(QStringLiteral("acEditFindExtendedDown"))->trigger();
         }
+        // The file manager lists on a worker: a file made behind its back
+        // shows after a refresh, once the listing arrived.
+        TFileListModel *files = program->FileManager().Pane()->ListModel();
+        const bool refresh = name == QLatin1String("acViewRefresh");
+        if (refresh) {
+            for (int i = 0; i < 500 && files->isLoading(); ++i)
+                QTest::qWait(10);
+            zvtest::writeBytes(dir.filePath("neu.txt"), "neu");
+        }
         const QString before = snapshot(*program);
         const qsizetype asked = dialogs.seen().size();
         action->trigger();
         QTest::qWait(1);
+        if (refresh)
+            for (int i = 0; i < 500 && files->rowOf(QStringLiteral("neu.txt")) < 0; ++i)
+                QTest::qWait(10);
         ++pressed;
         const bool changed = snapshot(*program) != before;
         EXPECT_TRUE(changed || dialogs.seen().size() > asked)
