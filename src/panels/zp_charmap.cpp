@@ -135,6 +135,10 @@ TfrCharMap::TfrCharMap(QWidget *parent)
 
 void TfrCharMap::SetEditorFont(const QFont &font, bool oem)
 {
+    // The window tells this after every command-state update.
+    if (font == FEditorFont && oem == FModel->Oem())
+        return;
+    FEditorFont = font;
     const int points = FGridFont.pointSize();
     FGridFont = font;
     // A zoom the user chose survives a change of editor.

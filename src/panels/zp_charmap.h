@@ -85,6 +85,7 @@ private:
     QLabel *txCharmapHex;
     QLabel *txCharmapHTML;
     QFont FGridFont;
+    QFont FEditorFont;
     int FCellWidth = 16;
     int FCellHeight = 16;
 };
