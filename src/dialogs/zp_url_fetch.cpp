@@ -214,10 +214,16 @@ void TzvHttpFetch::onFinished()
     const QString errorString = reply->errorString();
     FContentType = reply->rawHeader("Content-Type");
 
-    if (status >= 300 && status < 400 && target.isValid()) {
+    if (status >= 300 && status < 400 && !target.toUrl().isEmpty()) {
         const QUrl next = reply->url().resolved(target.toUrl());
         dropReply();
         followRedirect(next);
+        return;
+    }
+    if (status >= 300 && status < 400) {
+        // A redirect without a target leads nowhere: its page is no text.
+        dropReply();
+        fail(QStringLiteral("Der Server meldet %1 ohne Weiterleitungsziel; es wurde nichts geöffnet.").arg(status));
         return;
     }
     if (status >= 400) {

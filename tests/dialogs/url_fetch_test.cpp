@@ -158,12 +158,16 @@ TEST_F(UrlFetch, RedirectChainIsFollowedUpToFive)
     EXPECT_TRUE(six.errorText().contains(QStringLiteral("weitergeleitet"))) << qPrintable(six.errorText());
 }
 
-TEST_F(UrlFetch, RedirectToAnotherSchemeIsRefused)
+TEST_F(UrlFetch, RedirectToAnotherSchemeOrNowhereIsRefused)
 {
     server.redirect(QStringLiteral("/tofile"), QStringLiteral("file:///etc/passwd"));
+    server.route(QStringLiteral("/nowhere"), 302, "<a>moved</a>");
     TzvHttpFetch fetch;
     ASSERT_EQ(fetchOnce(fetch, server.url(QStringLiteral("/tofile"))), TzvHttpFetch::Failed);
     EXPECT_TRUE(fetch.errorText().contains(QStringLiteral("abgelehnt")));
+    ASSERT_EQ(fetchOnce(fetch, server.url(QStringLiteral("/nowhere"))), TzvHttpFetch::Failed);
+    EXPECT_TRUE(fetch.errorText().contains(QStringLiteral("302"))) << qPrintable(fetch.errorText());
+    EXPECT_TRUE(fetch.body().isEmpty());
 }
 
 TEST_F(UrlFetch, SilentServerTimesOut)
