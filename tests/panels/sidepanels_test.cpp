@@ -14,6 +14,7 @@
 #include "zp_main.h"
 #include "zp_sidepanels.h"
 #include "zp_syn.h"
+#include "zp_tabs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,6 +156,21 @@ TEST_F(SidePanels, CharacterMapTypesRespectingOverwriteAndInsertsForms)
     QTest::mouseDClick(map.HexField(), Qt::LeftButton);
     QTest::mouseDClick(map.HtmlField(), Qt::LeftButton);
     EXPECT_EQ(editor().textBytes(), QByteArray("E4&auml;"));
+}
+
+TEST_F(SidePanels, NothingGoesIntoTheHexView)
+{
+    editor().setTextBytes("abc");
+    ASSERT_TRUE(files->CurrentEditSheet()->setHexEdit(true));
+    ASSERT_TRUE(files->CurrentEditorInHexMode());
+    panels->Clipboard()->History().Add(QStringLiteral("neu"));
+    panels->Clipboard()->List()->setCurrentIndex(panels->Clipboard()->History().index(0));
+    window->Action(QStringLiteral("acClipboardPaste"))->trigger();
+    panels->CharMap()->SetCurrentCode(65);
+    QTest::keyClick(panels->CharMap()->Grid(), Qt::Key_Return);
+    panels->InsertText(QStringLiteral("24.12.2024"));
+    ASSERT_TRUE(files->CurrentEditSheet()->setHexEdit(false));
+    EXPECT_EQ(editor().textBytes(), QByteArray("abc"));
 }
 
 TEST_F(SidePanels, CharacterMapFollowsTheMultipanelsDock)
