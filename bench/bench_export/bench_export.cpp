@@ -1,9 +1,9 @@
 // HTML and RTF export of a highlighted C++ file through the path the
 // commands take: the editor holds the text with the C++ highlighter, the
-// whole range is styled, read into runs and turned into markup. Styling is
-// part of the first figure (HTML) only when run first; each figure is the
-// best of three runs after one unmeasured styling pass, so both measure
-// the reading of styles and the exporter.
+// whole range is styled, read into runs and turned into markup. The one
+// styling pass (a command styles the range first) is measured once and
+// added to each figure; reading the styles and the exporter are the best
+// of three runs.
 //
 // Usage: bench_export [size_mb=10]
 
@@ -75,8 +75,10 @@ int main(int argc, char **argv)
     const double html = bestOf3([&] { return zv::ExportHtml(styled(), false).size(); }, htmlSize);
     const double rtf = bestOf3([&] { return zv::ExportRtf(styled()).size(); }, rtfSize);
 
-    std::printf("# %lld MB C++, styling %.3f s, HTML %lld bytes, RTF %lld bytes\n", (long long)megabytes,
-                styleSeconds, (long long)htmlSize, (long long)rtfSize);
+    qsizetype runs = 0;
+    const double reading = bestOf3([&] { return runs = styled().runs.size(); }, runs);
+    std::printf("# %lld MB C++, styling %.3f s, reading styles %.3f s (%lld runs), HTML %lld bytes, RTF %lld bytes\n",
+                (long long)megabytes, styleSeconds, reading, (long long)runs, (long long)htmlSize, (long long)rtfSize);
     std::printf("RESULT bench_export export_html_s=%.3f goal=2\n", html + styleSeconds);
     std::printf("RESULT bench_export export_rtf_s=%.3f goal=2\n", rtf + styleSeconds);
     return htmlSize > text.size() && rtfSize > text.size() ? 0 : 1;

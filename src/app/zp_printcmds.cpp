@@ -125,12 +125,14 @@ int TPrintCommands::PreviewPageCount() const
     return FPreview->pageCount();
 }
 
+// The job's name is the file's name without its folder: the print dialog
+// derives the name of a PDF file from it, which a full path would garble.
 QString TPrintCommands::documentTitle() const
 {
     TEditorTabSheet *sheet = FFiles.CurrentEditSheet();
     if (!sheet)
         return {};
-    return sheet->Filename().isEmpty() ? sheet->caption() : sheet->Filename();
+    return sheet->Filename().isEmpty() ? sheet->caption() : QFileInfo(sheet->Filename()).fileName();
 }
 
 // ---------------------------------------------------------------- printing

@@ -33,6 +33,7 @@ TStyledText readStyled(TZevrinSynEdit &editor, qint64 from, qint64 to)
     if (result.looks.isEmpty())
         result.looks.append(TExportLook{});
     result.runs = runsFromStyleBytes(styles, lookOfStyle);
+    mergeBlankRuns(result);
     return result;
 }
 

@@ -58,4 +58,9 @@ struct TStyledText
 // maps each style number (0..255) to its look index.
 QList<TStyledRun> runsFromStyleBytes(const QByteArray &styles, const QList<int> &lookOfStyle);
 
+// Runs of blanks only (spaces, tabs, line breaks) join the run before them
+// when neither is underlined: their colour cannot be seen, and fewer runs
+// make smaller markup.
+void mergeBlankRuns(TStyledText &text);
+
 } // namespace zv

@@ -55,6 +55,24 @@ TEST(StyledText, NeighbouringRunsOfOneLookMerge)
     EXPECT_EQ(runs[2].look, 0);
 }
 
+TEST(StyledText, BlankRunsJoinTheRunBeforeUnlessUnderlined)
+{
+    TExportLook underlined;
+    underlined.underline = true;
+    TStyledText text;
+    text.append("int", keyword());
+    text.append(" \t", TExportLook{});
+    text.append("x", keyword());
+    text.append("\r\n", comment());
+    text.append("  ", underlined);
+    text.append("y", TExportLook{});
+    mergeBlankRuns(text);
+    ASSERT_EQ(text.runs.size(), 3) << "int \tx\r\n | underlined blanks | y";
+    EXPECT_EQ(text.runs[0].length, 8);
+    EXPECT_EQ(text.looks[text.runs[1].look], underlined);
+    EXPECT_EQ(text.runs[2].length, 1);
+}
+
 TEST(HtmlExport, FullDocumentIsUtf8WithStyleSheetAndEscapes)
 {
     const QByteArray html = ExportHtml(fixture(), false);

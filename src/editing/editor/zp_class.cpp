@@ -522,11 +522,12 @@ void TZevrinSynEdit::styleRange(qint64 from, qint64 to)
     const qint64 length = byteLength();
     from = qBound<qint64>(0, from, length);
     to = qBound<qint64>(from, to, length);
-    // Lexers restart at the first unstyled byte, so styling from there is
-    // both correct and no more work than needed.
+    // Styles before the first unstyled byte are valid; the lexer goes on
+    // from there (also when `from` lies beyond it, since a lexer needs the
+    // state of what comes before).
     const qint64 endStyled = qint64(SendScintilla(SCI_GETENDSTYLED));
     if (endStyled < to)
-        SendScintilla(SCI_COLOURISE, long(qMin(endStyled, from)), long(to));
+        SendScintilla(SCI_COLOURISE, long(endStyled), long(to));
 }
 
 QByteArray TZevrinSynEdit::styleBytes(qint64 from, qint64 to) const
