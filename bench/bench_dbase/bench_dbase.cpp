@@ -1,14 +1,15 @@
 // bench_dbase [records=1000000]
-// Generates a dBase III table, opens it in a dBase tab (offscreen) and
-// measures the time until the grid has painted its first rows, and the
-// resident memory the open table costs per record.
+// Generates a dBase III table, opens it the way a user does (LoadFile of the
+// main window, offscreen) and measures the time until the grid of the new
+// dBase tab has painted its first rows, and the resident memory the open
+// table costs per record.
 
 #include "zp_dbase.h"
+#include "zp_program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -78,33 +79,33 @@ bool writeTable(const QString &path, quint32 records)
     return file.error() == QFile::NoError;
 }
 
-// Opens the table in a tab and waits until the grid has painted.
-double openUntilPainted(const QString &path, std::unique_ptr<TdBaseTabSheet> &sheet)
+// Opens the table through the window and waits until its grid has painted.
+double openUntilPainted(TZevrinProgram &program, const QString &path)
 {
-    QElapsedTimer timer;
-    timer.start();
-    sheet = std::make_unique<TdBaseTabSheet>(QStringLiteral("bench.dbf"));
-    sheet->resize(1200, 800);
-    if (!sheet->OpenFile(path)) {
-        std::fprintf(stderr, "open failed: %s\n", qPrintable(sheet->Frame()->errorText()));
-        return -1;
-    }
     struct PaintSpy : QObject
     {
         bool painted = false;
-        bool eventFilter(QObject *, QEvent *event) override
+        bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (event->type() == QEvent::Paint)
+            if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("qt_scrollarea_viewport")
+                && watched->parent() && watched->parent()->objectName() == QLatin1String("grTable"))
                 painted = true;
             return false;
         }
     } spy;
-    sheet->Frame()->grTable->viewport()->installEventFilter(&spy);
-    sheet->show();
+    qApp->installEventFilter(&spy);
+    QElapsedTimer timer;
+    timer.start();
+    program.Files().LoadFile(path, false);
+    auto *sheet = qobject_cast<TdBaseTabSheet *>(program.Files().CurrentSheet());
+    if (!sheet || !sheet->Frame()->errorText().isEmpty()) {
+        std::fprintf(stderr, "open failed: %s\n", sheet ? qPrintable(sheet->Frame()->errorText()) : "no dBase tab");
+        return -1;
+    }
     while (!spy.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const double seconds = timer.nsecsElapsed() / 1e9;
-    sheet->Frame()->grTable->viewport()->removeEventFilter(&spy);
+    qApp->removeEventFilter(&spy);
     return seconds;
 }
 } // namespace
@@ -112,9 +113,11 @@ double openUntilPainted(const QString &path, std::unique_ptr<TdBaseTabSheet> &sh
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("home/.config")).toUtf8());
     QApplication app(argc, argv);
     const quint32 records = argc > 1 ? QByteArray(argv[1]).toUInt() : 1000000;
-    QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.dbf"));
     const QString small = dir.filePath(QStringLiteral("small.dbf"));
     if (!writeTable(big, records) || !writeTable(small, 1000)) {
@@ -122,19 +125,23 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The window is up before a user opens a table: fonts and styles are
-    // loaded by a first, small table.
-    std::unique_ptr<TdBaseTabSheet> sheet;
-    if (openUntilPainted(small, sheet) < 0)
+    auto program = std::make_unique<TZevrinProgram>();
+    program->Window().resize(1300, 850);
+    program->Window().show();
+    QCoreApplication::processEvents();
+    // A user has seen a table before: the grid's fonts and styles are loaded
+    // by a first, small table, then its tab is closed.
+    if (openUntilPainted(*program, small) < 0)
         return 1;
-    sheet.reset();
+    program->Window().Action(QStringLiteral("acFileClose"))->trigger();
     QCoreApplication::processEvents();
 
     const qint64 before = residentBytes();
-    const double seconds = openUntilPainted(big, sheet);
+    const double seconds = openUntilPainted(*program, big);
     if (seconds < 0)
         return 1;
     const qint64 after = residentBytes();
+    auto *sheet = qobject_cast<TdBaseTabSheet *>(program->Files().CurrentSheet());
     const qint64 rows = sheet->Frame()->model().rowCount();
     if (rows != qint64(records)) {
         std::fprintf(stderr, "expected %u rows, the grid has %lld\n", records, rows);
@@ -150,5 +157,6 @@ int main(int argc, char **argv)
     std::printf("RESULT bench_dbase dbf1m_open_s=%.3f goal=0.5\n", seconds);
     std::printf("RESULT bench_dbase dbf1m_bytes_per_record=%.2f goal=16\n",
                 double(qMax<qint64>(0, qMax(after, afterScroll) - before)) / records);
+    program.reset();
     return 0;
 }
