@@ -23,7 +23,16 @@
 
 namespace {
 const QString kDefaultTheme = QStringLiteral("Default");
+
+bool insideCompareTab(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const TTextDiffTabSheet *>(w))
+            return true;
+    }
+    return false;
 }
+} // namespace
 
 TDialogCommands::TDialogCommands(TwZevrinPadMain &window, TFileCommands &files, TdmEditModule &highlighters)
     : QObject(&window), FWindow(window), FFiles(files), FHighlighters(highlighters)
@@ -84,9 +93,13 @@ void TDialogCommands::ApplyOptions(const TOptionsValues &values)
 {
     const TzvIniFile &ini = FWindow.IniFile();
     for (TZevrinSynEdit *editor : FWindow.findChildren<TZevrinSynEdit *>()) {
-        // The options dialog's own preview is not one of the window's editors.
-        if (editor->window() == &FWindow)
-            editor->UpdateSettings(&ini);
+        // The options dialog's own preview is not one of the window's
+        // editors; the compare panes number their rows in a margin of their
+        // own, which a general update would wipe: they keep their settings
+        // until the comparison is opened anew.
+        if (editor->window() != &FWindow || insideCompareTab(editor))
+            continue;
+        editor->UpdateSettings(&ini);
     }
     const zv::DocumentSettings documentSettings = zv::DocumentSettings::read(ini);
     for (TzvTabSheet *sheet : FFiles.Sheets()) {

@@ -1,8 +1,9 @@
 #pragma once
 // The options dialog, the Help menu and "Öffnen von URL" attached to the
 // main window. After the options dialog's OK every editor control of the
-// window, the documents' file settings, the file browsers, the extended
-// search page, clipboard recording and the theme follow the new settings.
+// window (but the compare panes, which keep theirs until opened anew), the
+// documents' file settings, the file browsers, the extended search page,
+// clipboard recording and the theme follow the new settings.
 
 #include "zl_about_info.h"
 #include "zp_opt_values.h"
