@@ -73,6 +73,9 @@ TPrintCommands::TPrintCommands(TwZevrinPadMain &window, TFileCommands &files)
 TPrintCommands::~TPrintCommands()
 {
     FWindow.setPreviewPageProvider({});
+    // The preview widget belongs to the window's page but renders on our
+    // printer, which goes away now.
+    delete FPreview;
     for (const char *name : kPrintActions)
         FWindow.setActionAvailable(QLatin1String(name), false);
 }

@@ -72,6 +72,9 @@ TEST_F(PrintWidgets, StyledRangeCarriesTheHighlightersLooks)
     const QByteArray html = ExportHtml(styled, false);
     EXPECT_TRUE(html.contains("color: " + shown.fore.name().toLatin1())) << html.constData();
     EXPECT_TRUE(html.contains("\">// größer € 😀")) << html.constData();
+    // The keyword is bold on screen (QScintilla passes the weight its own way) and in the markup.
+    EXPECT_TRUE(editor.styleLook(uchar(editor.styleBytes(0, 1)[0])).bold);
+    EXPECT_TRUE(html.contains("font-weight: bold;")) << html.constData();
     const QByteArray rtf = ExportRtf(styled);
     EXPECT_TRUE(rtf.contains("// gr\\u246?\\u223?er \\u8364? \\u-10179?\\u-8704?")) << rtf.constData();
 }
