@@ -247,6 +247,22 @@ TEST_F(PrintCommands, PreviewHidesBarsAndPanelsAndGivesBackExactlyWhatWasShown)
     EXPECT_EQ(files->Sheets().size(), 1); // the close command only left the preview
 }
 
+TEST_F(PrintCommands, TheLayoutWrittenAtExitIsTheEditorPages)
+{
+    editor().setTextBytes(lines(10));
+    window->FileManagerPanel()->show();
+    trigger("acFilePrintPreview");
+    ASSERT_TRUE(window->PreviewShown());
+    const QString iniFile = window->IniFile().FileName();
+    print.reset();
+    files.reset();
+    window.reset();
+    const TzvIniFile ini(iniFile, TzvIniFile::TzvIniFileOptions{});
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Toolbar_tbFileToolbar"), QStringLiteral("Visible"), false));
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Toolbar_dpFileManager"), QStringLiteral("Visible"), false));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("Toolbar_tbPreviewBar"), QStringLiteral("Visible"), true));
+}
+
 TEST_F(PrintCommands, PrintingWhileThePreviewShowsTakesItsPageCountAndRange)
 {
     editor().setTextBytes(lines(300));
