@@ -109,6 +109,9 @@ void TZevrinPrinter::formatPage(QPainter &painter, bool drawing, QRect &area, in
 
 bool TZevrinPrinter::printEditor(TZevrinSynEdit &editor)
 {
+    // An empty text has nothing to print; that is not a failure.
+    if (editor.byteLength() == 0)
+        return true;
     const PrintLook look(editor);
     return printRange(&editor) != 0;
 }

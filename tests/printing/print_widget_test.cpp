@@ -125,6 +125,15 @@ TEST_F(PrintWidgets, PdfHasThePagesThatWereCountedAndTheLookComesBack)
     EXPECT_EQ(pdfPageCount(pdf("range.pdf")), 1);
 }
 
+TEST_F(PrintWidgets, AnEmptyTextIsOnePageAndPrintsWithoutError)
+{
+    TZevrinPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf("empty.pdf"));
+    EXPECT_EQ(printer.pageCount(editor), 1);
+    EXPECT_TRUE(printer.printEditor(editor));
+}
+
 TEST_F(PrintWidgets, SelectionPrintsThroughACopyHoldingOnlyThatText)
 {
     editor.setTextBytes(lines(200));
