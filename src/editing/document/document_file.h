@@ -77,6 +77,10 @@ public:
     // their text.
     std::optional<QByteArray> setOemEditor(bool on, const QByteArray &utf8, QString *unencodable = nullptr);
 
+    // Binds a file with the given encoding and format without reading it:
+    // a recovered text goes back into a tab that belongs to its file.
+    void bindWithoutLoading(const QString &fileName, TextEncoding encoding, LineBreakFormat lineBreak);
+
     // A missing file gives NotFound and changes nothing.
     LoadResult LoadFile(const QString &fileName);
     // Writes to the bound file; an untitled document cannot be saved here.
