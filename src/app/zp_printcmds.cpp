@@ -26,6 +26,7 @@
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace zv;
 
@@ -42,6 +43,16 @@ void reportError(const QString &headline, const QString &text)
 {
     MessageDialog(headline, text, mtError, mbOKOnly);
 }
+
+// Laying out every page or styling a whole big document takes a moment.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
 
 } // namespace
 
@@ -172,7 +183,10 @@ void TPrintCommands::Print()
     if (!editor || !sheet || FFiles.CurrentEditorInHexMode())
         return;
     FPrinter.setTitle(documentTitle());
-    const int pages = FPrinter.pageCount(*editor);
+    const int pages = [&] {
+        const WaitCursor wait;
+        return FPrinter.pageCount(*editor);
+    }();
     int range = QAbstractPrintDialog::AllPages;
     int from = 0;
     int to = 0;
@@ -226,6 +240,7 @@ void TPrintCommands::Preview()
     FPrinter.setTitle(documentTitle());
     FPrinter.setFromTo(0, 0);
     FWindow.SetPreviewShown(true);
+    const WaitCursor wait;
     FPreview->updatePreview();
     FPreview->setCurrentPage(1);
     FWindow.UpdateItems();
@@ -280,11 +295,11 @@ void TPrintCommands::ExportText(bool html, bool toClipboard, bool asText)
     const qint64 to = selection ? editor->selectionEndPosition() : editor->byteLength();
     THighlighter *general = dmEditModule ? dmEditModule->syGeneral() : nullptr;
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<WaitCursor> wait(std::in_place);
     TStyledText styled = StyledRange(*editor, from, to, general);
     styled.background = QApplication::palette().color(QPalette::Base);
     const QByteArray markup = html ? ExportHtml(styled, selection) : ExportRtf(styled);
-    QApplication::restoreOverrideCursor();
+    wait.reset();
 
     if (toClipboard) {
         auto *data = new QMimeData;
