@@ -61,8 +61,9 @@ TSidePanels::~TSidePanels()
     FWindow.AddFilesToListHandler = nullptr;
     try {
         FFilePanel->SaveSettings(FWindow.IniFile());
-    } catch (const EIniFileError &error) {
-        qWarning("Einstellungen der Dateiablage nicht gespeichert: %s", qPrintable(error.message()));
+    } catch (const std::exception &error) {
+        // The window is going away: the settings file stays as it was.
+        qWarning("Einstellungen der Dateiablage nicht gespeichert: %s", error.what());
     }
 }
 

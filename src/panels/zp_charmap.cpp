@@ -67,6 +67,7 @@ QLabel *codeField(QWidget *parent, const char *name)
     label->setAlignment(Qt::AlignCenter);
     label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(57);
+    label->setMaximumWidth(96);
     label->setToolTip(QStringLiteral("Doppelklick fügt den Wert in den Editor ein"));
     return label;
 }
@@ -102,6 +103,7 @@ TfrCharMap::TfrCharMap(QWidget *parent)
     FPreviewLayout->setContentsMargins(4, 4, 4, 4);
     FPreviewLayout->addWidget(txCharmapPreview, 0, Qt::AlignHCenter);
     FPreviewLayout->addLayout(fields);
+    FPreviewLayout->addStretch();
 
     sgCharmap = new QTableView(this);
     sgCharmap->setObjectName(QStringLiteral("sgCharmap"));
@@ -164,7 +166,7 @@ void TfrCharMap::applyGridFont()
     txCharmapPreview->setFixedSize(std::max(47, previewMetrics.horizontalAdvance(QLatin1Char('W')) + 8),
                                    std::max(66, previewMetrics.height() + 4));
     if (FModel->Layout() == TCharmapLayout::Tall)
-        pnPreview->setFixedHeight(txCharmapPreview->height() + 8 + 3 * (fontMetrics().height() + 6));
+        pnPreview->setFixedHeight(std::max(txCharmapPreview->height(), 3 * (fontMetrics().height() + 6)) + 8);
 }
 
 void TfrCharMap::SetLayout(TCharmapLayout layout)
