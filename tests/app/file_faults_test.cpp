@@ -1,0 +1,79 @@
+// Faults around a document's file, seen through the whole program: a save
+// the system refuses keeps the text and its changed mark, and reloading a
+// file that was deleted says so.
+
+#include "dialog_answers.h"
+#include "test_util.h"
+#include "zl_msgbx.h"
+#include "zp_class.h"
+#include "zp_program.h"
+#include "zp_tabs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+namespace {
+class FileFaults : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("doc.txt");
+        zvtest::writeBytes(path, QByteArray(10000, 'a'));
+        program = std::make_unique<TZevrinProgram>();
+        program->Window().show();
+        program->Files().LoadFile(path, false);
+        dialogs.on<TwZvMessage>([this](TwZvMessage &dlg) {
+            messages << dlg.Headline() + QLatin1Char('|') + dlg.MessageText();
+            return int(mrOk);
+        });
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    DialogAnswers dialogs;
+    std::unique_ptr<TZevrinProgram> program;
+    QStringList messages;
+};
+} // namespace
+
+#ifdef Q_OS_UNIX
+TEST_F(FileFaults, SaveBeyondTheFileSizeLimitKeepsTextAndChangedMark)
+{
+    TEditorTabSheet *sheet = program->Files().CurrentEditSheet();
+    QTest::keyClicks(sheet->Editor(), QStringLiteral("neu"));
+    ASSERT_TRUE(sheet->ContentChanged());
+    const QByteArray text = sheet->Editor()->textBytes();
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool saved = sheet->SaveFile();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Dateigrößenbeschränkung"))) << qPrintable(messages[0]);
+    EXPECT_TRUE(sheet->ContentChanged());
+    EXPECT_EQ(sheet->Editor()->textBytes(), text);
+    EXPECT_EQ(zvtest::readBytes(path), QByteArray(10000, 'a'));
+}
+#endif
+
+TEST_F(FileFaults, ReloadingADeletedFileSaysSoAndKeepsTheText)
+{
+    ASSERT_TRUE(QFile::remove(path));
+    program->Window().Action(QStringLiteral("acFileReload"))->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("existiert nicht mehr"))) << qPrintable(messages[0]);
+    EXPECT_EQ(program->Files().CurrentEditSheet()->Editor()->textBytes(), QByteArray(10000, 'a'));
+}
