@@ -380,6 +380,11 @@ TEST_F(PrintCommands, MailGoesToXdgEmailAsBodyOrAttachment)
     trigger("acFileSendAsText");
     EXPECT_EQ(sent(), QStringLiteral("--utf8|--body|Hallo $(id) ä\n|"));
 
+    // Saving the untitled text under a name offers the attachment at once.
+    answerExport(path("erst_jetzt.txt")); // the save dialog
+    trigger("acFileSaveAs");
+    EXPECT_TRUE(enabled("acFileSendAsAttachment"));
+
     // A file goes in its saved state.
     const QString file = openFile("brief.txt", "gespeichert\n");
     editor().setTextBytes("geändert, nicht gespeichert\n");
