@@ -167,8 +167,7 @@ bool TPrintCommands::runPrintDialog(int pageCount, bool selection, int &range, i
     from = dialog.fromPage();
     to = dialog.toPage();
     FPrinter.setFromTo(0, 0);
-    // The dialog may have chosen another printer, whose engine has its own page mode.
-    FPrinter.setSettings(FPrinter.settings());
+    followPrinterOrientation();
     return accepted;
 }
 
@@ -269,15 +268,22 @@ void TPrintCommands::PageSetup()
         FPreview->updatePreview();
 }
 
+// A dialog may have chosen another printer (whose engine brings its own
+// page mode) or orientation: the orientation is the printer's until the
+// page setup stores it, the page mode stays ours.
+void TPrintCommands::followPrinterOrientation()
+{
+    TPrintSettings settings = FPrinter.settings();
+    settings.landscape = FPrinter.pageLayout().orientation() == QPageLayout::Landscape;
+    FPrinter.setSettings(settings);
+}
+
 void TPrintCommands::PrinterSetup()
 {
     TwPrinterSetup dialog(&FWindow);
     if (!dialog.Execute(FPrinter))
         return;
-    // The orientation is the printer's until the page setup stores it.
-    TPrintSettings settings = FPrinter.settings();
-    settings.landscape = FPrinter.pageLayout().orientation() == QPageLayout::Landscape;
-    FPrinter.setSettings(settings);
+    followPrinterOrientation();
     if (FWindow.PreviewShown())
         FPreview->updatePreview();
 }

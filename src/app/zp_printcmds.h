@@ -50,6 +50,7 @@ private:
     void onPreviewShownChanged();
     void renderPreview(QPrinter *printer);
     void printFromPreview();
+    void followPrinterOrientation();
     bool runPrintDialog(int pageCount, bool selection, int &range, int &from, int &to);
     QString runExportDialog(bool html, const QString &proposed);
     bool writeExport(const QString &fileName, const QByteArray &data);
