@@ -230,8 +230,13 @@ void TFileListModel::rebuildRows()
     FRows.clear();
     FPending.clear();
     FPendingPos = 0;
+    // The rule of FileListAccepts, with the extension list built once.
+    const bool all = FFilterIndex <= 0 || FFilterIndex >= FFilters.size() || FFilters.at(FFilterIndex).highlighter <= 0;
+    const QString extensions = all ? QString() : FilterExtensionList(FFilters.at(FFilterIndex).masks);
     for (int i = 0; i < int(FAll.size()); ++i)
-        if (FileListAccepts(FAll[size_t(i)].name, FFilterIndex, FFilters))
+        if (all
+            || extensions.contains(QStringLiteral(";*") + DisplayedExtension(FAll[size_t(i)].name).toUpper()
+                                   + QLatin1Char(';')))
             FPending.push_back(i);
     endResetModel();
     FLoading = true;

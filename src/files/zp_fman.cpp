@@ -527,14 +527,8 @@ void TfrFileManager::SetFilterIndex(int index)
 
 void TfrFileManager::Refresh()
 {
-    const QString folder = Path();
-    // The tree model watches the folders it shows; a refresh re-reads the
-    // chosen folder's children and the list.
-    if (!folder.isEmpty()) {
-        FTreeModel->setRootPath(QString());
-        FTreeModel->setRootPath(QStringLiteral("/"));
-        BrowseTo(folder);
-    }
+    // The tree model watches the folders it has read and follows them by
+    // itself; the list is read again.
     FListModel->refresh();
 }
 
