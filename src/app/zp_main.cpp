@@ -262,6 +262,8 @@ void TwZevrinPadMain::UpdateItems()
         std::tie(state.previewPage, state.previewPageCount) = FPreviewPageProvider();
     state.fileManagerVisible = !dpFileManager->isHidden();
     state.multiPanelVisible = !dpMessages->isHidden();
+    if (MacroStateProvider)
+        state.macroState = MacroStateProvider();
     state.macroRecorded = state.macroRecorded || FMacroRecorded;
     const TUpdateItemsResult result = ::UpdateItems(state);
     FMacroRecorded = result.macroRecorded;

@@ -83,6 +83,8 @@ public:
     // Called with every key pressed while a text tab is active, before the
     // focused control sees it; returning true consumes the key.
     void setToolShortcutHandler(std::function<bool(const QKeySequence &)> handler);
+    // The keyboard macro recorder's state for UpdateItems; without it: stopped.
+    std::function<TMacroState()> MacroStateProvider;
 
     // Layout.
     QTabWidget *pcEditorWidget() const { return pcEditor; }

@@ -19,6 +19,7 @@
 #include "zp_main.h"
 #include "zp_panelcmds.h"
 #include "zp_printcmds.h"
+#include "zp_scriptcmds.h"
 #include "zp_searchcmds.h"
 #include "zp_sidepanels.h"
 #include "zp_syn.h"
@@ -44,6 +45,7 @@ public:
     THexCommands &Hex() { return FHex; }
     TSidePanels &SidePanels() { return FSidePanels; }
     TPrintCommands &Print() { return FPrint; }
+    TScriptCommands &Scripts() { return FScripts; }
 
 private:
     bool initFilters();
@@ -65,4 +67,5 @@ private:
     TSidePanels FSidePanels{FWindow, FFiles};
     TDBaseCommands FDBase{FWindow, FFiles};
     TPrintCommands FPrint{FWindow, FFiles};
+    TScriptCommands FScripts{FWindow, FFiles, FEditModule};
 };

@@ -12,9 +12,6 @@ const QStringList &UnbuiltActions()
         "acProjectClose", "acProjectNew", "acProjectOpen", "acProjectOpenFile", "acProjectProperties",
         "acProjectRemoveFiles", "acProjectSave", "acProjectSaveAs", "acProjectSyncFileBrowser",
         "acProjectSyncFilemanager", "acToolsCompile", "acToolsRun",
-        // Scripts and macros
-        "acMacroPlay", "acMacroRecord", "acMacroStop", "acScriptExecute", "acScriptNew", "acScriptOpen",
-        "acScriptSave",
     };
     return names;
 }
