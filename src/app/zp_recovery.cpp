@@ -2,6 +2,7 @@
 
 #include "durable_io.h"
 #include "interrupted_saves.h"
+#include "paths.h"
 #include "zl_ini.h"
 #include "zl_modal.h"
 #include "zl_msgbx.h"
@@ -300,9 +301,19 @@ void TRecoveryCommands::OfferLeftovers()
 
 void TRecoveryCommands::restore(const zv::RecoveryCopy &copy)
 {
-    TEditorTabSheet *sheet = FFiles.CurrentEditSheet();
-    const bool reuse = sheet && sheet->Filename().isEmpty() && sheet->isEmpty() && !sheet->ContentChanged();
-    if (!reuse)
+    // The file's own unchanged tab (the desktop may have opened it) takes the
+    // text, else an empty untitled one, else a new tab.
+    TEditorTabSheet *sheet = nullptr;
+    for (TzvTabSheet *open : FFiles.Sheets()) {
+        auto *edit = qobject_cast<TEditorTabSheet *>(open);
+        if (edit && !edit->ContentChanged() && !edit->HexEdit() && !copy.fileName.isEmpty()
+            && zv::samePath(edit->Filename(), copy.fileName))
+            sheet = edit;
+    }
+    TEditorTabSheet *active = FFiles.CurrentEditSheet();
+    if (!sheet && active && active->Filename().isEmpty() && active->isEmpty() && !active->ContentChanged())
+        sheet = active;
+    if (!sheet)
         sheet = FFiles.OpenEditorTab(QString(), false);
     if (!sheet)
         return;

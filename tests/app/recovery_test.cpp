@@ -134,6 +134,8 @@ TEST_F(Recovery, LeftoversOfAnEndedSessionAreOfferedAndRestoredIntoChangedTabs)
     program.reset();
 
     program = start();
+    // The desktop opened the file again, unchanged: its tab takes the text.
+    program->Files().LoadFile(path, false);
     QStringList listed;
     dialogs.on<TwRecovery>([&listed](TwRecovery &dlg) {
         for (int i = 0; i < dlg.List()->count(); ++i)
@@ -160,6 +162,13 @@ TEST_F(Recovery, LeftoversOfAnEndedSessionAreOfferedAndRestoredIntoChangedTabs)
     ASSERT_NE(named, restored.end());
     EXPECT_EQ((*named)->lineBreak(), zv::LineBreakFormat::Unix);
     EXPECT_EQ(zvtest::readBytes(path), "old\n"); // nothing written over the file
+    const QList<TzvTabSheet *> sheets = program->Files().Sheets();
+    const auto tabsOfTheFile = std::count_if(sheets.begin(), sheets.end(),
+                                             [this](TzvTabSheet *s) {
+                                                 auto *edit = qobject_cast<TEditorTabSheet *>(s);
+                                                 return edit && edit->Filename() == path;
+                                             });
+    EXPECT_EQ(tabsOfTheFile, 1);
 
     // The old copies are gone; the restored tabs have their own.
     EXPECT_TRUE(program->Recovery().store().leftovers().isEmpty());
