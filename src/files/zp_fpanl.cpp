@@ -118,9 +118,11 @@ TfrFilePanel::TfrFilePanel(QWidget *parent)
     lvFilePanel->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvFilePanel->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvFilePanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The view's own drag and drop stays off (it would move rows); the
+    // panel serves drags and drops itself, through the viewport's events.
+    lvFilePanel->setDragDropMode(QAbstractItemView::NoDragDrop);
     lvFilePanel->setAcceptDrops(true);
     lvFilePanel->viewport()->setAcceptDrops(true);
-    lvFilePanel->setDragDropMode(QAbstractItemView::NoDragDrop);
     lvFilePanel->header()->setSectionsClickable(true);
     lvFilePanel->header()->setSortIndicatorShown(true);
     lvFilePanel->header()->setSortIndicator(0, Qt::AscendingOrder);

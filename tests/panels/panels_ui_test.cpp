@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,35 @@ TEST(FilePanel, AddDeleteExportAndToolbarSetting)
     other.LoadSettings(ini);
     EXPECT_TRUE(other.ToolBar()->isHidden());
     EXPECT_FALSE(other.FrameAction(QStringLiteral("acToggleToolbar"))->isChecked());
+}
+
+TEST(FilePanel, DropsOfLocalFilesAreHandedOnAsOneBatch)
+{
+    TfrFilePanel panel;
+    panel.resize(400, 200);
+    panel.show();
+    QSignalSpy dropped(&panel, &TfrFilePanel::filesDropped);
+    QSignalSpy entered(&panel, &TfrFilePanel::dragEntered);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/eins.txt")), QUrl(QStringLiteral("https://example.org/x")),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/zwei.txt"))});
+    QWidget *target = panel.View()->viewport();
+    const QPoint pos(20, 20);
+    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(entered.count(), 1);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toStringList(),
+              (QStringList{QStringLiteral("/tmp/eins.txt"), QStringLiteral("/tmp/zwei.txt")}));
+
+    QMimeData text;
+    text.setText(QStringLiteral("kein Dateiname"));
+    QDragEnterEvent refused(pos, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &refused);
+    EXPECT_FALSE(refused.isAccepted());
 }
 
 } // namespace
