@@ -262,9 +262,8 @@ void TfrFilePanel::RemoveSelected()
 void TfrFilePanel::startDrag()
 {
     QList<QUrl> urls;
-    for (const QString &path : SelectedPaths())
-        if (QFileInfo::exists(path))
-            urls << QUrl::fromLocalFile(path);
+    for (const QString &path : DraggableFiles(SelectedPaths()))
+        urls << QUrl::fromLocalFile(path);
     if (urls.isEmpty())
         return;
     auto *data = new QMimeData;

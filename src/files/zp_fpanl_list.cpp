@@ -8,6 +8,15 @@
 
 #include <algorithm>
 
+QStringList DraggableFiles(const QStringList &paths)
+{
+    QStringList existing;
+    for (const QString &path : paths)
+        if (QFileInfo::exists(path))
+            existing << path;
+    return existing;
+}
+
 TFilePanelList::TFilePanelList(QObject *parent)
     : QAbstractTableModel(parent)
 {

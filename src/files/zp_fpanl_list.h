@@ -16,6 +16,10 @@
 #include <QSet>
 #include <QStringList>
 
+// The files of a selection that a drag out offers: those that still exist,
+// in the given order.
+QStringList DraggableFiles(const QStringList &paths);
+
 class TFilePanelList : public QAbstractTableModel
 {
     Q_OBJECT

@@ -2,6 +2,8 @@
 #include "zp_fpanl_list.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,20 @@ TEST(FilePanelList, ExportRemoveAndClear)
     EXPECT_EQ(list.AllPaths(), QStringList{native(QStringLiteral("/x/c.txt"))});
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(FilePanelList, ADragOffersOnlyFilesThatStillExist)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("da.txt"));
+    const QString gone = dir.filePath(QStringLiteral("weg.txt"));
+    for (const QString &path : {kept, gone}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::remove(gone));
+    EXPECT_EQ(DraggableFiles({gone, kept}), QStringList{kept});
+    EXPECT_TRUE(DraggableFiles({gone}).isEmpty());
 }
 
 } // namespace
