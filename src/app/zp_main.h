@@ -124,7 +124,13 @@ public:
     bool ExtendedSearch() const { return FExtendedSearch; }
     void SetExtendedSearch(bool on) { FExtendedSearch = on; }
     bool MonitorClipboard() const { return FMonitorClipboard; }
-    void SetMonitorClipboard(bool on) { FMonitorClipboard = on; }
+    void SetMonitorClipboard(bool on)
+    {
+        if (on == FMonitorClipboard)
+            return;
+        FMonitorClipboard = on;
+        emit monitorClipboardChanged(on);
+    }
     QString Theme() const { return FTheme; }
     int FileManagerDivider() const { return FFileManagerDivider; }
     void SetFileManagerDivider(int height) { FFileManagerDivider = height; }
@@ -141,6 +147,8 @@ public:
 signals:
     // UpdateItems has run: pages that follow the current editor refresh.
     void itemsUpdated();
+    // Clipboard monitoring was switched (by the page's check box or the options).
+    void monitorClipboardChanged(bool on);
 
 public slots:
     // A command line handed over by a later start. It is opened at once, or

@@ -115,6 +115,7 @@ void TSidePanels::buildClipboard()
         FWindow.setActionAvailable(QLatin1String(name), true);
     FClipboard->SetMonitoring(FWindow.MonitorClipboard());
     setMonitoring(FWindow.MonitorClipboard());
+    connect(&FWindow, &TwZevrinPadMain::monitorClipboardChanged, FClipboard, &TfrClipboard::SetMonitoring);
 }
 
 void TSidePanels::setMonitoring(bool on)

@@ -135,6 +135,11 @@ TEST_F(SidePanels, MonitoringShowsTheClipboardPageAndFollowsTheSetting)
     EXPECT_EQ(panels->Clipboard()->History().Count(), 1);
     panels->Clipboard()->SetMonitoring(false);
     EXPECT_FALSE(window->MonitorClipboard());
+    // The options dialog switches it through the window.
+    window->SetMonitorClipboard(true);
+    EXPECT_TRUE(panels->Clipboard()->Monitoring());
+    window->SetMonitorClipboard(false);
+    EXPECT_FALSE(panels->Clipboard()->Monitoring());
 }
 
 TEST_F(SidePanels, CharacterMapTypesRespectingOverwriteAndInsertsForms)
