@@ -721,8 +721,15 @@ void TFileCommands::ReloadFile()
     const int column = sheet->Editor()->caretColumn();
     const qint64 hexCaret = sheet->HexEditor()->caretPosition();
     // The changed mark goes only once the new text is really in.
-    if (!sheet->LoadFile(sheet->Filename()))
+    if (!sheet->LoadFile(sheet->Filename())) {
+        // A file that cannot be read was reported by the tab; a deleted one is told here.
+        if (!QFileInfo::exists(sheet->Filename()))
+            MessageDialog(QStringLiteral("Die Datei wurde nicht gefunden."),
+                          QStringLiteral("Datei \"%1\" existiert nicht mehr. Der Text im Editor bleibt erhalten.")
+                              .arg(QDir::toNativeSeparators(sheet->Filename())),
+                          mtError, mbOKOnly);
         return;
+    }
     sheet->setContentChanged(false);
     if (sheet->HexEdit())
         sheet->HexEditor()->setCaretPosition(hexCaret);

@@ -7,7 +7,10 @@ TZevrinProgram::TZevrinProgram()
     MarkUnbuiltActions(FWindow);
 }
 
-TZevrinProgram::~TZevrinProgram() = default;
+TZevrinProgram::~TZevrinProgram()
+{
+    FExitWrite.begin(FWindow.IniFile());
+}
 
 bool TZevrinProgram::initFilters()
 {

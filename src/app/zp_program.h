@@ -11,14 +11,15 @@
 
 #include "zp_dbasecmds.h"
 #include "zp_dialogcmds.h"
+#include "zp_exitsettings.h"
 #include "zp_featuretabs.h"
 #include "zp_filecmds.h"
-#include "zp_fmancmds.h"
 #include "zp_hexcmds.h"
 #include "zp_fmancmds.h"
 #include "zp_main.h"
 #include "zp_panelcmds.h"
 #include "zp_printcmds.h"
+#include "zp_recovery.h"
 #include "zp_scriptcmds.h"
 #include "zp_searchcmds.h"
 #include "zp_sidepanels.h"
@@ -37,7 +38,6 @@ public:
     TFileCommands &Files() { return FFiles; }
     TFeatureTabs &FeatureTabs() { return FFeatureTabs; }
     TFileManagerCommands &FileManager() { return FFileManager; }
-    TFileManagerCommands &FileManager() { return FFileManager; }
     TSearchCommands &Search() { return FSearch; }
     TTextCommands &Text() { return FText; }
     TDialogCommands &Dialogs() { return FDialogs; }
@@ -46,18 +46,20 @@ public:
     TSidePanels &SidePanels() { return FSidePanels; }
     TPrintCommands &Print() { return FPrint; }
     TScriptCommands &Scripts() { return FScripts; }
+    TRecoveryCommands &Recovery() { return FRecovery; }
 
 private:
     bool initFilters();
 
     TdmEditModule FEditModule;
     TwZevrinPadMain FWindow;
+    // Opened as the program goes; written once every command group is gone.
+    TExitSettingsWrite FExitWrite;
     // The filters need the window's settings file and must exist before the
     // command groups fill their dialogs and selectors from them.
     bool FFiltersReady = initFilters();
     TFileCommands FFiles{FWindow};
     TFeatureTabs FFeatureTabs{FWindow, FFiles};
-    TFileManagerCommands FFileManager{FWindow, FFiles, FFeatureTabs};
     TFileManagerCommands FFileManager{FWindow, FFiles, FFeatureTabs};
     TPanelCommands FPanels{FWindow};
     TSearchCommands FSearch{FWindow, FFiles};
@@ -68,4 +70,5 @@ private:
     TDBaseCommands FDBase{FWindow, FFiles};
     TPrintCommands FPrint{FWindow, FFiles};
     TScriptCommands FScripts{FWindow, FFiles, FEditModule};
+    TRecoveryCommands FRecovery{FWindow, FFiles};
 };

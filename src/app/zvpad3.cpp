@@ -79,5 +79,6 @@ int main(int argc, char **argv)
                                              "bleibt unverändert."),
                       mtWarning, mbOKOnly);
     mainWindow.ProcessParameters(args);
+    program.Recovery().OfferLeftovers();
     return app.exec();
 }
