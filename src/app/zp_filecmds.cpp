@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QMimeData>
 #include <QStyle>
 #include <QTabBar>
@@ -136,6 +137,10 @@ TFileCommands::TFileCommands(TwZevrinPadMain &window)
     , pcEditor(window.pcEditorWidget())
     , FEditTarget(std::make_unique<EditTarget>(*this))
 {
+    createFormatPanels();
+    // "Einfügen" follows the clipboard, also while the window is inactive.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, &window, &TwZevrinPadMain::UpdateItems);
+    connect(&window, &TwZevrinPadMain::itemsUpdated, this, &TFileCommands::showFormatPanels);
     pcEditor->setTabsClosable(true);
     pcEditor->setMovable(true);
     pcEditor->setDocumentMode(true);
@@ -413,6 +418,10 @@ void TFileCommands::OpenDocument(const QString &fileName, bool hex)
 {
     if (!fileName.isEmpty()) {
         const QFileInfo info(fileName);
+        if (OpenProjectFile && info.suffix().compare(QLatin1String("zpj"), Qt::CaseInsensitive) == 0 && !info.isDir()) {
+            OpenProjectFile(info.absoluteFilePath());
+            return;
+        }
         if (!info.exists() || info.isDir()) {
             MessageDialog(QStringLiteral("Die Datei wurde nicht gefunden."),
                           QStringLiteral("Datei \"%1\" existiert nicht.").arg(QDir::toNativeSeparators(fileName)),
@@ -766,6 +775,29 @@ void TFileCommands::onCurrentTabChanged()
 }
 
 // -------------------------------------------------------------------- wiring
+
+void TFileCommands::createFormatPanels()
+{
+    QStatusBar *bar = FWindow.statusBar();
+    for (QLabel **panel : {&FEncodingPanel, &FLineBreakPanel}) {
+        *panel = new QLabel(bar);
+        (*panel)->setContentsMargins(6, 0, 6, 0);
+        (*panel)->setAlignment(Qt::AlignCenter);
+        bar->addPermanentWidget(*panel);
+    }
+    FEncodingPanel->setObjectName(QStringLiteral("sbEncoding"));
+    FEncodingPanel->setToolTip(QStringLiteral("Kodierung"));
+    FLineBreakPanel->setObjectName(QStringLiteral("sbLineBreak"));
+    FLineBreakPanel->setToolTip(QStringLiteral("Zeilenumbruch-Format"));
+}
+
+void TFileCommands::showFormatPanels()
+{
+    TEditorTabSheet *sheet = CurrentEditSheet();
+    FEncodingPanel->setText(
+        sheet ? zv::encodingDisplayName(sheet->document().encoding(), sheet->OemEditor()) : QString());
+    FLineBreakPanel->setText(sheet && !sheet->HexEdit() ? zv::lineBreakDisplayName(sheet->lineBreak()) : QString());
+}
 
 void TFileCommands::setSelectionMode(bool column)
 {

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QTabWidget;
+class QLabel;
 class TwZevrinPadMain;
 class THexEditor;
 class TZevrinSynEdit;
@@ -72,9 +73,9 @@ public:
     // Opens an existing ".DBF" file (any letter case) in a dBase tab; set by
     // the dBase commands. Without it such files open as text.
     std::function<void(const QString &fileName)> OpenDBaseTab;
-    // Opens an existing ".DBF" file (any letter case) in a dBase tab; set by
-    // the dBase commands. Without it such files open as text.
-    std::function<void(const QString &fileName)> OpenDBaseTab;
+    // Opens a ".zpj" file (any letter case, also a missing one) as the
+    // project; set by the project commands. Without it such files open as text.
+    std::function<void(const QString &fileName)> OpenProjectFile;
 
 signals:
     // A file was opened through LoadFile: the file manager moves to its folder.
@@ -92,6 +93,10 @@ private:
     void removeSheet(TzvTabSheet *sheet);
     void connectActions();
     void setSelectionMode(bool column);
+    // The active text tab's encoding and line-break format after the
+    // status panels.
+    void createFormatPanels();
+    void showFormatPanels();
     void fillHistoryMenu();
     void onCurrentTabChanged();
     void onHighlighterChosen(int entry);
@@ -107,6 +112,8 @@ private:
     TEditorSheetHost sheetHost();
 
     TwZevrinPadMain &FWindow;
+    QLabel *FEncodingPanel = nullptr;
+    QLabel *FLineBreakPanel = nullptr;
     QTabWidget *pcEditor;
     TFileHistory FHistory{QStringLiteral("History")};
     TFileHistory FProjectHistory{QStringLiteral("ProjectHistory")};

@@ -325,6 +325,9 @@ void TwZevrinPadMain::createDockPanels()
     pcMessages->setObjectName(QStringLiteral("pcMessages"));
     pcMessages->setDocumentMode(true);
     pcMessages->setTabPosition(QTabWidget::South);
+    // The pages' own minimum heights must not hold the panel above its
+    // smallest sizes (100 after reducing, 127 at the first start).
+    pcMessages->setMinimumHeight(1);
     QWidget *output = addDockPage(pcMessages, QStringLiteral("tsMessagesOutput"), QStringLiteral("Mitteilungen"));
     auto *outputLayout = new QVBoxLayout(output);
     outputLayout->setContentsMargins(0, 0, 0, 0);

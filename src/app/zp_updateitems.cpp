@@ -140,6 +140,14 @@ void updatePreview(TUpdateItemsResult &r, const TActiveTabState &s)
     setEnabled(r, QStringLiteral("acPreviewNextPage"), before);
     setEnabled(r, QStringLiteral("acPreviewLastPage"), before);
 }
+
+// The page commands live on the preview's bar; outside the preview there is
+// no page to go to.
+void disablePreviewCommands(TUpdateItemsResult &r)
+{
+    for (const char *name : {"acPreviewFirstPage", "acPreviewPrevPage", "acPreviewNextPage", "acPreviewLastPage"})
+        setEnabled(r, QLatin1String(name), false);
+}
 } // namespace
 
 TUpdateItemsResult UpdateItems(const TActiveTabState &state)
@@ -151,6 +159,7 @@ TUpdateItemsResult UpdateItems(const TActiveTabState &state)
         return result;
     }
     updatePanels(result, state);
+    disablePreviewCommands(result);
     const int c = column(state.kind);
     for (const Group &group : kKindGroups)
         for (const char *name : group.names)

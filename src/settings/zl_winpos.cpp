@@ -5,10 +5,19 @@
 #include <QWidget>
 
 namespace {
+// Left and top are the outer frame's corner, as the window manager places
+// it; width and height are the inside. The title bar is not measured before
+// the window is shown, so room for it is kept when clamping.
+constexpr int kTitleBarAllowance = 32;
+constexpr int kBorderAllowance = 4;
+
 TzvWindowPosition positionOf(const QWidget *form)
 {
-    const QRect r = form->isMaximized() ? form->normalGeometry() : form->geometry();
-    return {r.x(), r.y(), r.width(), r.height(), form->isMaximized()};
+    if (form->isMaximized()) {
+        const QRect r = form->normalGeometry();
+        return {r.x(), r.y(), r.width(), r.height(), true};
+    }
+    return {form->x(), form->y(), form->width(), form->height(), false};
 }
 
 QList<QRect> availableScreenAreas()
@@ -49,9 +58,14 @@ QRect clampToScreens(const QRect &rect, const QList<QRect> &available)
 void LoadWindowPosition(const TzvIniFile &ini, QWidget *form, const QString &section)
 {
     const TzvWindowPosition stored = ini.LoadWindowPosition(positionOf(form), section);
-    const QRect rect = clampToScreens(QRect(stored.left, stored.top, qMax(stored.width, 1), qMax(stored.height, 1)),
+    const QRect rect = clampToScreens(QRect(stored.left, stored.top, qMax(stored.width, 1) + 2 * kBorderAllowance,
+                                            qMax(stored.height, 1) + kTitleBarAllowance + kBorderAllowance),
                                       availableScreenAreas());
-    form->setGeometry(rect);
+    // move() places the frame, title bar included, where setGeometry() would
+    // put the inside and leave the title bar above the screen.
+    form->resize(qMax(rect.width() - 2 * kBorderAllowance, 1),
+                 qMax(rect.height() - kTitleBarAllowance - kBorderAllowance, 1));
+    form->move(rect.topLeft());
     if (stored.maximized)
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
 }

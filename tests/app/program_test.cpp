@@ -84,8 +84,10 @@ QString snapshot(TZevrinProgram &program)
     parts << QString::number(program.Search().Results().rowCount());
     if (auto *clip = w.findChild<TfrClipboard *>())
         parts << QString::number(clip->History().rowCount());
-    for (auto *preview : w.findChildren<QPrintPreviewWidget *>())
-        parts << QString::number(preview->zoomFactor()) << QString::number(preview->currentPage());
+    parts << QString::number(w.PreviewShown());
+    if (w.PreviewShown())
+        for (auto *preview : w.findChildren<QPrintPreviewWidget *>())
+            parts << QString::number(preview->zoomMode()) << QString::number(preview->currentPage());
     parts << QString::number(w.statusBar()->isVisible()) << w.statusBar()->currentMessage();
     for (int i = 0; i < 8; ++i)
         if (QLabel *panel = w.StatusPanel(i))
@@ -197,6 +199,8 @@ TEST_F(Program, EveryEnabledCommandChangesSomethingOrAsks)
         }
         if (name.startsWith(QLatin1String("acPreview"))) {
             w.Action(QStringLiteral("acFilePrintPreview"))->trigger();
+            if (name == QLatin1String("acPreviewZoomActual"))
+                w.Action(QStringLiteral("acPreviewZoomWholePage"))->trigger();
             QApplication::processEvents();
         }
         if (name.startsWith(QLatin1String("acViewSetFilemanager")) || name == QLatin1String("acViewRestoreFilemanagerWidths")) {

@@ -251,4 +251,27 @@ EncodedText recodeThroughTables(const QByteArray &utf8, const CodePage &from, co
     return result;
 }
 
+QString encodingDisplayName(TextEncoding encoding, bool oem)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8: return QStringLiteral("UTF-8 BOM");
+    case TextEncoding::Utf8NoMark: return QStringLiteral("UTF-8");
+    case TextEncoding::Utf16LE: return QStringLiteral("UTF-16 LE");
+    case TextEncoding::Utf16BE: return QStringLiteral("UTF-16 BE");
+    case TextEncoding::Ansi: break;
+    }
+    return oem ? QStringLiteral("OEM") : QStringLiteral("ANSI");
+}
+
+QString lineBreakDisplayName(LineBreakFormat format)
+{
+    switch (format) {
+    case LineBreakFormat::Unix: return QStringLiteral("LF");
+    case LineBreakFormat::Mac: return QStringLiteral("CR");
+    case LineBreakFormat::Unicode: return QStringLiteral("U+2028");
+    case LineBreakFormat::Dos: break;
+    }
+    return QStringLiteral("CR+LF");
+}
+
 } // namespace zv
