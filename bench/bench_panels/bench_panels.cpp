@@ -9,6 +9,7 @@
 // Usage: bench_panels [files=100000] [entries=2000]
 
 #include "found_files_model.h"
+#include "zl_modal.h"
 #include "zl_msgbx.h"
 #include "zp_clipbrd.h"
 #include "zp_featuretabs.h"
@@ -118,7 +119,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int entries = argc > 2 ? std::atoi(argv[2]) : 2000;
-    setMessageDialogResponder([](TwZvMessage &) { return int(mrOk); });
+    setDialogAnswerer([](QDialog &) { return int(mrOk); });
 
     QTemporaryDir root;
     TdmEditModule module;

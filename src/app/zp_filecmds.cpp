@@ -453,12 +453,6 @@ void TFileCommands::LoadFile(const QString &fileName, bool hex)
     if (!hex)
         AddToFileHistory(full);
     emit fileLoaded(full);
-    // A diagnostic trail of opened files, used by the hand-over test.
-    if (const QString log = qEnvironmentVariable("ZVPAD3_OPEN_LOG"); !log.isEmpty()) {
-        QFile out(log);
-        if (out.open(QIODevice::Append | QIODevice::Text))
-            out.write((full + QLatin1Char('\n')).toUtf8());
-    }
 }
 
 void TFileCommands::OpenFile(bool hex)

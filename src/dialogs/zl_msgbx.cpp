@@ -522,16 +522,3 @@ bool InputSelectionDialog(const QString &headline, const QString &msg, const QSt
     index = dlg->cbParameterList()->currentIndex();
     return true;
 }
-
-void setMessageDialogResponder(MessageDialogResponder responder)
-{
-    if (!responder) {
-        setDialogAnswerer({});
-        return;
-    }
-    setDialogAnswerer([responder = std::move(responder)](QDialog &dialog) {
-        if (auto *message = qobject_cast<TwZvMessage *>(&dialog))
-            return responder(*message);
-        return dialog.exec();
-    });
-}

@@ -165,8 +165,3 @@ bool InputNumberDialog(const QString &headline, const QString &msg, const QStrin
                        int &value, int helpCtx = 0);
 bool InputSelectionDialog(const QString &headline, const QString &msg, const QString &caption,
                           const QStringList &items, int &index, int helpCtx = 0);
-
-// Transitional: installs a dialog answerer that answers message dialogs
-// only. New tests use the dialog answerer of the test support library.
-using MessageDialogResponder = std::function<int(TwZvMessage &)>;
-void setMessageDialogResponder(MessageDialogResponder responder);

@@ -1,6 +1,7 @@
 // The side panels in a real main window offscreen: what the pages insert
 // reaches the current editor, files reach the collection panel in one batch.
 
+#include "dialog_answers.h"
 #include "zl_datespec.h"
 #include "zl_msgbx.h"
 #include "zl_yearplan.h"
@@ -45,7 +46,7 @@ protected:
         files = std::make_unique<TFileCommands>(*window);
         tabs = std::make_unique<TFeatureTabs>(*window, *files);
         panels = std::make_unique<TSidePanels>(*window, *files);
-        setMessageDialogResponder([this](TwZvMessage &dialog) {
+        dialogs.on<TwZvMessage>([this](TwZvMessage &dialog) {
             asked << dialog.Headline();
             return int(mrOk);
         });
@@ -54,7 +55,6 @@ protected:
 
     void TearDown() override
     {
-        setMessageDialogResponder(nullptr);
         panels.reset();
         tabs.reset();
         files.reset();
@@ -69,6 +69,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    DialogAnswers dialogs;
     std::unique_ptr<TdmEditModule> module;
     std::unique_ptr<TwZevrinPadMain> window;
     std::unique_ptr<TFileCommands> files;

@@ -52,7 +52,6 @@ protected:
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
         env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("ZVPAD3_OPEN_LOG", home.path() + "/opened.log");
     }
 
     void TearDown() override
@@ -61,6 +60,15 @@ protected:
             first.kill();
             first.waitForFinished(5000);
         }
+    }
+
+    // Ends an instance the way a logout does (SIGTERM: no questions, the
+    // settings and the file history written) and returns the settings file.
+    QString settingsAfterEnding(QProcess &instance)
+    {
+        instance.terminate();
+        instance.waitForFinished(15000);
+        return readAll(home.path() + "/config/zevrin/zvpad3.ini");
     }
 
     bool listening() const
@@ -92,8 +100,10 @@ TEST_F(HandOver, SecondStartForwardsARelativeNameWithBlanks)
     EXPECT_EQ(second.exitCode(), 0);
 
     const QString expected = QDir(home.path() + "/X").absoluteFilePath("a b.txt");
-    EXPECT_TRUE(waitFor([&] { return readAll(home.path() + "/opened.log").contains(expected); }, 10000))
-        << readAll(home.path() + "/opened.log").toStdString();
+    // The first instance opens the file; its history shows it once it ends.
+    QThread::msleep(2000);
+    const QString settings = settingsAfterEnding(first);
+    EXPECT_TRUE(settings.contains(expected)) << settings.toStdString();
 }
 
 TEST_F(HandOver, NewInstanceSwitchNeverForwards)
@@ -108,9 +118,8 @@ TEST_F(HandOver, NewInstanceSwitchNeverForwards)
     second.setWorkingDirectory(home.path() + "/X");
     second.start(ZVPAD3_BINARY, {"/n", "a b.txt"});
     ASSERT_TRUE(second.waitForStarted(10000));
-    // The second start opens its own window and keeps running.
-    EXPECT_TRUE(waitFor([&] { return readAll(home.path() + "/opened.log").contains("a b.txt"); }, 10000));
+    // The second start opens its own window with the file and keeps running.
+    QThread::msleep(2000);
     EXPECT_EQ(second.state(), QProcess::Running);
-    second.kill();
-    second.waitForFinished(5000);
+    EXPECT_TRUE(settingsAfterEnding(second).contains("a b.txt"));
 }
