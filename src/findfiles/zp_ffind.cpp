@@ -1,10 +1,12 @@
 #include "zp_ffind.h"
 
 #include "codepage.h"
+#include "file_reader.h"
 #include "found_files_model.h"
 #include "text_codec.h"
-
-#include <Qsci/qsciscintilla.h>
+#include "zl_msgbx.h"
+#include "zp_class.h"
+#include "zp_syn.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,7 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDatabase>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <memory>
 
 namespace zv::findfiles {
 
@@ -148,14 +153,9 @@ void TfrFileFinder::buildUi()
     lvFoundFiles_->header()->setSortIndicatorShown(false);
     lvFoundFiles_->installEventFilter(this);
 
-    edSearchPreview_ = new QsciScintilla(splitter_);
+    edSearchPreview_ = new TZevrinSynEdit(splitter_);
     edSearchPreview_->setObjectName(QStringLiteral("edSearchPreview"));
     edSearchPreview_->setReadOnly(true);
-    edSearchPreview_->setUtf8(true);
-    edSearchPreview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    edSearchPreview_->setMarginType(0, QsciScintilla::NumberMargin);
-    edSearchPreview_->setMarginLineNumbers(0, true);
-    edSearchPreview_->setMarginWidth(0, QStringLiteral("000000"));
     edSearchPreview_->setVisible(false);
     splitter_->addWidget(lvFoundFiles_);
     splitter_->addWidget(edSearchPreview_);
@@ -337,6 +337,18 @@ void TfrFileFinder::SetPhrase(const QString &phrase)
     edPhrase_->selectAll();
 }
 
+void TfrFileFinder::SetEditorSettings(const TzvIniFile *ini)
+{
+    edSearchPreview_->UpdateSettings(ini);
+}
+
+void TfrFileFinder::FocusPhrase()
+{
+    pages_->setCurrentIndex(0);
+    edPhrase_->setFocus(Qt::OtherFocusReason);
+    edPhrase_->selectAll();
+}
+
 void TfrFileFinder::FillCriteria(TSearchCriteria &c) const
 {
     c.Files().SetFileName(edFilename_->text());
@@ -396,7 +408,9 @@ void TfrFileFinder::StartSearch()
     setSearchingState(true);
     acOpenInNewTab_->setEnabled(false);
     acCopyToFilePanel_->setEnabled(false);
-    edSearchPreview_->clear();
+    ++previewGeneration_; // a preview still being read is not shown
+    previewPending_ = false;
+    edSearchPreview_->setTextBytes(QByteArray());
     engine_->Execute();
 }
 
@@ -464,6 +478,44 @@ void TfrFileFinder::sortByColumn(int column)
     lvFoundFiles_->header()->setSortIndicator(column, descending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
+// What the reading thread hands to the window: the decoded text, or why
+// there is none.
+struct TfrFileFinder::PreviewText {
+    enum Status { Loaded, NotRegular, Failed } status = Failed;
+    QString error;
+    QByteArray utf8;
+};
+
+namespace {
+
+// Runs on a pool thread: touches no widget. A folder, FIFO, device or
+// socket is refused before it is opened; the reader checks the type once
+// more on its non-blocking handle, so nothing swapped in can block.
+TfrFileFinder::PreviewText readPreview(const QString &path)
+{
+    TfrFileFinder::PreviewText loaded;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        loaded.status = TfrFileFinder::PreviewText::NotRegular;
+        return loaded;
+    }
+    zv::FileReadResult read = zv::readRegularFile(path);
+    if (read.status == zv::FileReadResult::NotFound) {
+        loaded.error = QStringLiteral("Die Datei %1 wurde nicht gefunden.").arg(QDir::toNativeSeparators(path));
+        return loaded;
+    }
+    if (read.status != zv::FileReadResult::Read) {
+        loaded.error = read.error;
+        return loaded;
+    }
+    // The same reading as the editor: mark, then UTF-8 when valid, else ANSI.
+    loaded.utf8 = zv::decodeText(read.bytes, zv::CodePage::windows1252(), true).utf8;
+    loaded.status = TfrFileFinder::PreviewText::Loaded;
+    return loaded;
+}
+
+} // namespace
+
 void TfrFileFinder::showSelectedInPreview()
 {
     const QModelIndex current = lvFoundFiles_->currentIndex();
@@ -473,18 +525,42 @@ void TfrFileFinder::showSelectedInPreview()
         acExpandPreview_->trigger();
     acOpenInNewTab_->setEnabled(true);
     const QString path = model_->FilePath(current.row());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(this, QStringLiteral("zevrinPad3"),
-                             QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden:\n%2")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return;
+
+    // The file is read on a pool thread so that neither a slow disk nor a
+    // big file holds the window; a newer selection supersedes the result.
+    const quint64 generation = ++previewGeneration_;
+    previewPending_ = true;
+    auto promise = std::make_shared<QPromise<PreviewText>>();
+    auto *watcher = new QFutureWatcher<PreviewText>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, path] {
+        watcher->deleteLater();
+        if (generation != previewGeneration_ || watcher->future().resultCount() == 0)
+            return;
+        applyPreview(path, watcher->future().result());
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path] {
+        promise->addResult(readPreview(path));
+        promise->finish();
+    });
+}
+
+void TfrFileFinder::applyPreview(const QString &path, const PreviewText &loaded)
+{
+    previewPending_ = false;
+    edSearchPreview_->setHighlighter(nullptr);
+    edSearchPreview_->setTextBytes(QByteArray());
+    if (loaded.status == PreviewText::Loaded) {
+        // The highlighter the file gets when it is opened in a text tab.
+        edSearchPreview_->setHighlighter(HighlighterForFile(path));
+        edSearchPreview_->setTextBytes(loaded.utf8);
+        edSearchPreview_->setCursorPosition(0, 0);
+        FindNextMatch();
     }
-    // The same reading as the editor: mark, then UTF-8 when valid, else ANSI.
-    const zv::DecodedText decoded = zv::decodeText(file.readAll(), zv::CodePage::windows1252(), true);
-    edSearchPreview_->setText(QString::fromUtf8(decoded.utf8));
-    edSearchPreview_->setCursorPosition(0, 0);
-    FindNextMatch();
+    emit previewLoaded();
+    if (loaded.status == PreviewText::Failed)
+        MessageDialog(QString(), loaded.error, mtError, mbOKOnly);
 }
 
 bool TfrFileFinder::FindNextMatch()

@@ -31,7 +31,8 @@ class QTabWidget;
 class QTimeEdit;
 class QToolBar;
 class QTreeView;
-class QsciScintilla;
+class TZevrinSynEdit;
+class TzvIniFile;
 
 namespace zv::findfiles {
 
@@ -61,6 +62,11 @@ public:
     void SetLocationHistory(const QStringList &entries);
     // Puts a phrase into "Suchen nach:" and selects it.
     void SetPhrase(const QString &phrase);
+    // The preview shows files as a text tab would: the display settings of
+    // section "Editor".
+    void SetEditorSettings(const TzvIniFile *ini);
+    // Gives "Suchen nach:" the focus with its text selected.
+    void FocusPhrase();
 
     const QString &StatusText() const { return statusText_; }
     bool Searching() const { return engine_->Busy(); }
@@ -73,7 +79,10 @@ public:
 
     QTreeView *FoundFilesView() const { return lvFoundFiles_; }
     FoundFilesModel *FoundFiles() const { return model_; }
-    QsciScintilla *Preview() const { return edSearchPreview_; }
+    TZevrinSynEdit *Preview() const { return edSearchPreview_; }
+    struct PreviewText;
+    // True from a selection in the list until its file is in the preview.
+    bool PreviewLoading() const { return previewPending_; }
 
 public slots:
     void StartSearch();
@@ -86,6 +95,8 @@ signals:
     void copyToFileList(const QStringList &paths);
     void statusText(const QString &text);
     void searchFinished();
+    // The selected file is in the preview (or was refused).
+    void previewLoaded();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,6 +113,7 @@ private:
     void setSearchingState(bool searching);
     void sortByColumn(int column);
     void showSelectedInPreview();
+    void applyPreview(const QString &path, const PreviewText &loaded);
     void browseFolder();
     void setCriteriaVisible(bool visible);
     void setPreviewVisible(bool visible);
@@ -113,6 +125,9 @@ private:
     int sortedColumn_ = -1;
     bool descending_ = false;
     QString statusText_;
+    // Counts the preview loads; only the result of the latest is shown.
+    quint64 previewGeneration_ = 0;
+    bool previewPending_ = false;
 
     QToolBar *toolBar_ = nullptr;
     QAction *acExpandCollapseCriteria_ = nullptr;
@@ -153,7 +168,7 @@ private:
     QProgressBar *animation_ = nullptr;
     QSplitter *splitter_ = nullptr;
     QTreeView *lvFoundFiles_ = nullptr;
-    QsciScintilla *edSearchPreview_ = nullptr;
+    TZevrinSynEdit *edSearchPreview_ = nullptr;
 };
 
 } // namespace zv::findfiles

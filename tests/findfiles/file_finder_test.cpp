@@ -1,9 +1,10 @@
 #include "found_files_model.h"
 #include "zp_ffind.h"
 
+#include "dialog_answers.h"
 #include "findfiles_fixture.h"
 
-#include <Qsci/qsciscintilla.h>
+#include "zp_class.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,9 +15,20 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace zv::findfiles;
 
@@ -46,6 +58,26 @@ void waitForFinish(TfrFileFinder &finder)
     while (finder.Searching() && t.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     ASSERT_FALSE(finder.Searching());
+}
+
+// Selects a row and waits until its file has reached the preview.
+void previewRow(TfrFileFinder &finder, int row)
+{
+    QSignalSpy loaded(&finder, &TfrFileFinder::previewLoaded);
+    finder.FoundFilesView()->setCurrentIndex(finder.FoundFiles()->index(row, 0));
+    if (loaded.isEmpty()) {
+        ASSERT_TRUE(loaded.wait(10000));
+    }
+    ASSERT_FALSE(finder.PreviewLoading());
+}
+
+int rowOf(TfrFileFinder &finder, const QString &name)
+{
+    for (int row = 0; row < finder.FoundFiles()->rowCount(); ++row)
+        if (finder.FoundFiles()->FilePath(row).endsWith(QLatin1Char('/') + name))
+            return row;
+    ADD_FAILURE() << name.toStdString();
+    return 0;
 }
 
 TFileDetails details(const char *name, qint64 size, std::uint32_t attributes = 0)
@@ -165,8 +197,7 @@ TEST_P(FileFinderSearch, FillsListPreviewsAndOpens)
 
     // Select a.txt: the preview shows it with the first match selected.
     QTreeView *list = finder.FoundFilesView();
-    const int row = finder.FoundFiles()->FilePath(0).endsWith(QLatin1String("a.txt")) ? 0 : 1;
-    list->setCurrentIndex(finder.FoundFiles()->index(row, 0));
+    previewRow(finder, rowOf(finder, QStringLiteral("a.txt")));
     EXPECT_TRUE(child<QAction>(finder, "acOpenInNewTab")->isEnabled());
     EXPECT_EQ(finder.Preview()->selectedText(), QStringLiteral("Needle"));
 
@@ -222,4 +253,140 @@ TEST(FileFinder, EmptyLocationEndsAtOnceAndDestroyWhileRunningIsSafe)
     running->StartSearch();
     running.reset(); // aborts and waits for the worker
     QCoreApplication::processEvents();
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+
+// Lets go of a reader blocked in open() on a FIFO: opening the writing end
+// without blocking succeeds only while a reader holds the FIFO, and closing
+// it again hands that reader the end of the data.
+class FifoRelease
+{
+public:
+    explicit FifoRelease(const QString &path)
+        : m_thread([this, name = QFile::encodeName(path)] {
+            const auto start = std::chrono::steady_clock::now();
+            while (!m_stop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+                    continue;
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        })
+    {
+    }
+    ~FifoRelease()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST(FileFinderPreview, FifoAndFolderNeitherBlockNorAsk)
+{
+    zvtest::TreeFixture tree;
+    tree.file("b.txt", "needle");
+    tree.folder("c_folder");
+    const QString fifo = tree.path("a_fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FifoRelease release(fifo);
+    DialogAnswers answers;
+    answers.otherwise(QDialog::Accepted);
+
+    TfrFileFinder finder;
+    finder.Init(QStringLiteral("*"), tree.root());
+    finder.SetPhrase(QString());
+    finder.StartSearch();
+    waitForFinish(finder);
+    ASSERT_EQ(finder.FoundFiles()->rowCount(), 3);
+    finder.FoundFiles()->SortByColumn(0, false);
+    ASSERT_TRUE(finder.FoundFiles()->FilePath(0).endsWith(QLatin1String("a_fifo")));
+
+    previewRow(finder, rowOf(finder, QStringLiteral("b.txt")));
+    EXPECT_EQ(finder.Preview()->text(), QStringLiteral("needle"));
+
+    for (const QString &name : {QStringLiteral("a_fifo"), QStringLiteral("c_folder")}) {
+        bool ticked = false;
+        QTimer::singleShot(20, &finder, [&ticked] { ticked = true; });
+        QElapsedTimer held;
+        held.start();
+        QSignalSpy loaded(&finder, &TfrFileFinder::previewLoaded);
+        finder.FoundFilesView()->setCurrentIndex(finder.FoundFiles()->index(rowOf(finder, name), 0));
+        // The window goes on answering while the preview is asked for it.
+        EXPECT_LT(held.elapsed(), 1000) << name.toStdString();
+        if (loaded.isEmpty()) {
+            ASSERT_TRUE(loaded.wait(10000)) << name.toStdString();
+        }
+        QTest::qWait(40);
+        EXPECT_TRUE(ticked) << name.toStdString();
+        EXPECT_TRUE(finder.Preview()->text().isEmpty()) << name.toStdString();
+    }
+    EXPECT_TRUE(answers.seen().isEmpty()) << answers.seen().join(QLatin1Char(' ')).toStdString();
+}
+#endif
+
+TEST(FileFinderPreview, BigFileLoadsWithoutHoldingTheWindow)
+{
+    zvtest::TreeFixture tree;
+    QByteArray big;
+    const QByteArray line("0123456789 abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789\n");
+    while (big.size() < 8 * 1024 * 1024)
+        big += line;
+    big += "the needle at the end\n";
+    tree.file("big.txt", big);
+    TfrFileFinder finder;
+    finder.Init(QStringLiteral("*.txt"), tree.root());
+    finder.SetPhrase(QStringLiteral("needle"));
+    finder.StartSearch();
+    waitForFinish(finder);
+    ASSERT_EQ(finder.FoundFiles()->rowCount(), 1);
+
+    QElapsedTimer held;
+    held.start();
+    QSignalSpy loaded(&finder, &TfrFileFinder::previewLoaded);
+    finder.FoundFilesView()->setCurrentIndex(finder.FoundFiles()->index(0, 0));
+    // Reading and decoding happen off the window's thread.
+    EXPECT_TRUE(finder.PreviewLoading());
+    EXPECT_LT(held.elapsed(), 200);
+    if (loaded.isEmpty()) {
+        ASSERT_TRUE(loaded.wait(20000));
+    }
+    EXPECT_EQ(finder.Preview()->selectedText(), QStringLiteral("needle"));
+    EXPECT_EQ(finder.Preview()->lines(), big.count('\n') + 1);
+}
+
+TEST(FileFinderPreview, FindNextMatchStepsThroughThePreview)
+{
+    zvtest::TreeFixture tree;
+    tree.file("a.txt", "one Needle\ntwo needle\nNEEDLES\n");
+    TfrFileFinder finder;
+    finder.Init(QStringLiteral("*.txt"), tree.root());
+    finder.SetPhrase(QStringLiteral("needle"));
+    finder.StartSearch();
+    waitForFinish(finder);
+    previewRow(finder, 0);
+    // The first match is selected on loading; each call goes on from the
+    // caret and stops after the last one.
+    int line = -1, index = -1;
+    QList<QPair<int, int>> seen;
+    do {
+        finder.Preview()->getCursorPosition(&line, &index);
+        seen.append({line, index});
+    } while (finder.FindNextMatch() && seen.size() < 10);
+    EXPECT_EQ(seen, (QList<QPair<int, int>>{{0, 10}, {1, 10}, {2, 6}}));
+
+    checkBoxByText(finder, QStringLiteral("Nur ganze Wörter"))->setChecked(true);
+    finder.Preview()->setCursorPosition(1, 0);
+    EXPECT_TRUE(finder.FindNextMatch());
+    EXPECT_EQ(finder.Preview()->selectedText(), QStringLiteral("needle"));
+    EXPECT_FALSE(finder.FindNextMatch()); // NEEDLES is no whole word
 }
