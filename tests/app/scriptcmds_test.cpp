@@ -99,7 +99,8 @@ TEST_F(ScriptCommands, TheDefaultScriptCopiesTheSelectionIntoANewTab)
     QTabWidget *tabs = program->Window().pcEditorWidget();
     editor()->setTextBytes("abc");
     editor()->selectRange(0, 0, 0, 3);
-    trigger("acScriptExecute");
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_TRUE(text() == QStringLiteral("abc\r\n") || text() == QStringLiteral("abc\n")) << qPrintable(text());
     editor()->undo();
