@@ -19,6 +19,7 @@
 #include "zp_main.h"
 #include "zp_panelcmds.h"
 #include "zp_printcmds.h"
+#include "zp_projectcmds.h"
 #include "zp_recovery.h"
 #include "zp_scriptcmds.h"
 #include "zp_searchcmds.h"
@@ -46,6 +47,7 @@ public:
     TSidePanels &SidePanels() { return FSidePanels; }
     TPrintCommands &Print() { return FPrint; }
     TScriptCommands &Scripts() { return FScripts; }
+    TProjectCommands &Projects() { return FProjects; }
     TRecoveryCommands &Recovery() { return FRecovery; }
 
 private:
@@ -61,6 +63,7 @@ private:
     TFileCommands FFiles{FWindow};
     TFeatureTabs FFeatureTabs{FWindow, FFiles};
     TFileManagerCommands FFileManager{FWindow, FFiles, FFeatureTabs};
+    TProjectCommands FProjects{FWindow, FFiles, FFileManager};
     TPanelCommands FPanels{FWindow};
     TSearchCommands FSearch{FWindow, FFiles};
     TTextCommands FText{FWindow, FFiles};

@@ -7,11 +7,6 @@
 const QStringList &UnbuiltActions()
 {
     static const QStringList names = {
-        // Projects and tools
-        "acMessagesClear", "acMessagesCopyInNewTab", "acMessagesSaveToFile", "acProjectAddFiles",
-        "acProjectClose", "acProjectNew", "acProjectOpen", "acProjectOpenFile", "acProjectProperties",
-        "acProjectRemoveFiles", "acProjectSave", "acProjectSaveAs", "acProjectSyncFileBrowser",
-        "acProjectSyncFilemanager", "acToolsCompile", "acToolsRun",
     };
     return names;
 }
