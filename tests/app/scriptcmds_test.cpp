@@ -154,3 +154,18 @@ TEST_F(ScriptCommands, TheHiddenToolbarStaysHiddenAfterRestart)
     EXPECT_TRUE(program->Scripts().Frame().Toolbar()->isHidden());
     EXPECT_FALSE(program->Scripts().Frame().findChild<QAction *>(QStringLiteral("acToggleToolbar"))->isChecked());
 }
+
+TEST_F(ScriptCommands, AFileBrowserTabDisablesTheMacroCommandsButTheRecordingGoesOn)
+{
+    QTabWidget *tabs = program->Window().pcEditorWidget();
+    const int textTab = tabs->currentIndex();
+    trigger("acMacroRecord");
+    trigger("acFileNewFileManager");
+    ASSERT_NE(tabs->currentIndex(), textTab);
+    EXPECT_EQ(macroStates(), QStringLiteral("000"));
+    EXPECT_EQ(program->Scripts().Recorder().state(), TMacroRecorder::State::Recording);
+    tabs->setCurrentIndex(textTab);
+    EXPECT_EQ(macroStates(), QStringLiteral("010"));
+    trigger("acMacroStop");
+    EXPECT_EQ(macroStates(), QStringLiteral("101"));
+}
