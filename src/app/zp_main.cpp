@@ -1,5 +1,7 @@
 #include "zp_main.h"
 
+#include "zl_msgbx.h"
+
 #include "zl_ini.h"
 #include "zl_winpos.h"
 #include "zp_actions.h"
@@ -157,8 +159,12 @@ void TwZevrinPadMain::writeSettings()
         FIniFile->WriteBool(kOptions, QStringLiteral("ExtendedSearch"), FExtendedSearch);
         FIniFile->WriteBool(kOptions, QStringLiteral("MonitorClipboard"), FMonitorClipboard);
     } catch (const EIniFileError &error) {
-        // The window is going away: the old file stays as it was.
-        qWarning("Einstellungen nicht gespeichert: %s", qPrintable(error.message()));
+        // The old file stays as it was; the user learns why the next start
+        // will not know this session's layout. A file already reported as
+        // unreadable at start is not reported again.
+        if (FIniFile->LoadError().isEmpty())
+            MessageDialog(QStringLiteral("Die Einstellungen wurden nicht gespeichert."),
+                          error.message() + QStringLiteral("."), mtError, mbOKOnly);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "zp_sidepanels.h"
+#include "zl_modal.h"
 
 #include "zl_datespec.h"
 #include "zl_ini.h"
@@ -157,7 +158,7 @@ void TSidePanels::SaveClipboard()
         if (!FWindow.LastDir().isEmpty())
             dialog.setDirectory(FWindow.LastDir());
         dialog.selectFile(QStringLiteral("Clipboard.txt"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             fileName = dialog.selectedFiles().first();
     }
     if (fileName.isEmpty())

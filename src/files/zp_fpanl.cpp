@@ -1,4 +1,5 @@
 #include "zp_fpanl.h"
+#include "zl_modal.h"
 
 #include "zl_ini.h"
 #include "zl_msgbx.h"
@@ -223,7 +224,7 @@ void TfrFilePanel::Export()
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(QStringLiteral("Text-Dateien (*.txt)"));
         dialog.setDefaultSuffix(QStringLiteral("txt"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        if (ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             fileName = dialog.selectedFiles().first();
     }
     if (fileName.isEmpty())

@@ -23,6 +23,9 @@
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDockWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -65,9 +68,9 @@ QString snapshot(TZevrinProgram &program)
             parts << QStringLiteral("%1:%2").arg(line).arg(column);
         }
     }
+    // Buttons that turn on or off are visible too (the recorder's, say).
     for (QAction *a : w.Actions())
-        if (a->isCheckable())
-            parts << a->objectName() + QString::number(a->isChecked());
+        parts << a->objectName() + QString::number(a->isChecked()) + QString::number(a->isEnabled());
     for (QDockWidget *dock : w.findChildren<QDockWidget *>())
         parts << dock->objectName() + QString::number(dock->isVisible()) + QString::number(dock->width())
                      + QLatin1Char('x') + QString::number(dock->height());
@@ -97,7 +100,7 @@ QString snapshot(TZevrinProgram &program)
     if (TfrFileManager *pane = program.FileManager().Pane())
         parts << pane->Path() << QString::number(pane->ListModel()->rowCount())
               << pane->SelectedFiles().join(QLatin1Char('|'));
-    parts << objectPath(QApplication::focusWidget());
+    parts << objectPath(w.focusWidget());
     parts << w.HighlighterSelector()->currentText();
     return parts.join(QLatin1Char('\n'));
 }
@@ -112,6 +115,12 @@ protected:
         qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         // Questions are declined, file dialogs cancelled; each one is seen.
         dialogs.otherwise(QDialog::Rejected);
+        // Mail goes to a stand-in that notes its arguments.
+        QDir().mkpath(dir.filePath("bin"));
+        const QString fake = dir.filePath("bin/xdg-email");
+        zvtest::writeBytes(fake, "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/mail.log\"\n");
+        QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", dir.filePath("bin").toUtf8() + ':' + qgetenv("PATH"));
         // Web and mail addresses are noted, never handed to a real browser.
         zv::setUrlOpener([this](const QUrl &url) {
             opened << url.toString();
@@ -190,6 +199,12 @@ TEST_F(Program, EveryEnabledCommandChangesSomethingOrAsks)
         ASSERT_NE(action, nullptr);
         // A command that acts on what an earlier command left gets that first.
         TwZevrinPadMain &w = program->Window();
+        if (name == QLatin1String("acViewFocusEditor")) {
+            QApplication::processEvents();
+            w.HighlighterSelector()->setFocus();
+        }
+        if (name == QLatin1String("acEditSelectionNormal"))
+            w.Action(QStringLiteral("acEditSelectionColumn"))->trigger();
         if (name.startsWith(QLatin1String("acClipboard"))) {
             auto *clip = w.findChild<TfrClipboard *>();
             ASSERT_NE(clip, nullptr);
@@ -227,11 +242,14 @@ TEST_F(Program, EveryEnabledCommandChangesSomethingOrAsks)
         const qsizetype asked = dialogs.seen().size();
         action->trigger();
         QTest::qWait(1);
+        if (name.startsWith(QLatin1String("acFileSend")))
+            QTest::qWaitFor([&] { return QFileInfo::exists(dir.filePath("bin/mail.log")); }, 5000);
         if (refresh)
             for (int i = 0; i < 500 && files->rowOf(QStringLiteral("neu.txt")) < 0; ++i)
                 QTest::qWait(10);
         ++pressed;
-        const bool changed = snapshot(*program) != before;
+        const bool changed = snapshot(*program) != before || QFileInfo::exists(dir.filePath("bin/mail.log"));
+        QFile::remove(dir.filePath("bin/mail.log"));
         EXPECT_TRUE(changed || dialogs.seen().size() > asked)
             << name.toStdString() << " did nothing visible";
     }
