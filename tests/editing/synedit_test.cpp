@@ -222,6 +222,28 @@ TEST_F(SynEdit, TextIsNulSafeAndColumnsCountCharacters)
     EXPECT_FALSE(editor.isModified());
 }
 
+// The loaded text sits in a buffer with room to type; keys at the end and in
+// the middle, then undo, give back the loaded bytes exactly.
+TEST_F(SynEdit, UndoAfterTypingIntoABigDocumentRestoresItByteExact)
+{
+    QByteArray text;
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i)
+        text.append("line ").append(QByteArray::number(i)).append(i % 7 ? "\n" : "\r\n");
+    editor.setTextBytes(text);
+    editor.setFocus();
+    editor.SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    QTest::keyClicks(&editor, "typed at the end");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    editor.setCaret(editor.lineCount() / 2, 2);
+    QTest::keyClicks(&editor, "middle");
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor.byteLength(), text.size() + 16 + 1 + 5);
+    while (editor.isUndoAvailable())
+        editor.undo();
+    EXPECT_EQ(editor.textBytes(), text);
+    EXPECT_FALSE(editor.isModified());
+}
+
 TEST_F(SynEdit, ModifiedAndCaretSignalsSurviveTheNarrowEventMask)
 {
     editor.setTextBytes("abc\ndef\n");

@@ -281,6 +281,10 @@ void TZevrinSynEdit::setTextBytes(const QByteArray &utf8)
     const bool wasReadOnly = isReadOnly();
     setReadOnly(false);
     SendScintilla(SCI_CLEARALL);
+    // One allocation with room to type: appended to an empty buffer, the
+    // text would otherwise leave a gap of a few bytes, and typing would soon
+    // copy the whole document into a fresh buffer.
+    SendScintilla(SCI_ALLOCATE, (unsigned long)(utf8.size() + utf8.size() / 16 + 65536));
     if (!utf8.isEmpty())
         SendScintilla(SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.constData());
     setReadOnly(wasReadOnly);
