@@ -150,6 +150,23 @@ void TTextCommands::indentBlock(bool outdent)
     if (!editable())
         return;
     TZevrinSynEdit &editor = *FFiles.CurrentEditor();
+    // A column block moves its rows at its left edge; the text before the
+    // block stays where it is.
+    if (const auto rows = editor.columnBlockRanges(); !rows.isEmpty()) {
+        IndentSettings block;
+        block.width = editor.indentationWidth() > 0 ? editor.indentationWidth() : editor.tabWidth();
+        block.useTabs = editor.indentationsUseTabs();
+        replaceColumnBlock(editor, rows, [&](const QList<QByteArray> &pieces) {
+            QStringList lines;
+            for (const QByteArray &piece : pieces)
+                lines << QString::fromUtf8(piece);
+            QList<QByteArray> out;
+            for (const QString &line : outdent ? OutdentLines(lines, block) : IndentLines(lines, block))
+                out << line.toUtf8();
+            return out;
+        });
+        return;
+    }
     int beginLine = 0, beginIndex = 0, endLine = 0, endIndex = 0;
     const bool selected = editor.hasSelectedText();
     if (selected) {

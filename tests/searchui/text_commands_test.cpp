@@ -193,6 +193,14 @@ TEST_F(LineSort, ColumnBlockIsConvertedAndSortedAsABlock)
     undo();
     EXPECT_EQ(textNow(), "abcd\nefgh\nijkl\n");
 
+    setText("ab\ncd\n");
+    selectBlock(1, 5); // column 1 of both lines
+    trigger("acFormatIndent");
+    EXPECT_EQ(textNow().left(2), "a ");
+    EXPECT_TRUE(textNow().startsWith("a ") && textNow().contains("\nc ")) << textNow().constData();
+    undo();
+    EXPECT_EQ(textNow(), "ab\ncd\n");
+
     setText("x3y\nx1y\nx2y\n");
     selectBlock(1, 10);
     dialogs.on<TwLineSort>([](TwLineSort &) { return 1; });
