@@ -48,11 +48,21 @@ TFindFileTabSheet *TFeatureTabs::NewFindFileTab(const QString &folder, int filte
     auto *sheet = new TFindFileTabSheet;
     auto *frame = new zv::findfiles::TfrFileFinder;
     sheet->setFrame(frame);
+    frame->SetEditorSettings(&FWindow.IniFile());
     sheet->setStatusTextProvider([frame] { return frame->property("statusTextValue").toString(); });
-    sheet->beforeClose = [frame] { frame->StopSearch(); };
-    connect(frame, &zv::findfiles::TfrFileFinder::statusText, sheet, [sheet, frame](const QString &text) {
+    // The status bar shows the text of the active tab only: a search that
+    // ends in a tab behind others, or in one being closed, writes nothing.
+    sheet->beforeClose = [this, sheet, frame] {
+        disconnect(frame, &zv::findfiles::TfrFileFinder::statusText, sheet, nullptr);
+        frame->StopSearch();
+        frame->setProperty("statusTextValue", QString());
+        if (FFiles.CurrentSheet() == sheet)
+            sheet->UpdateStatus(usFileName);
+    };
+    connect(frame, &zv::findfiles::TfrFileFinder::statusText, sheet, [this, sheet, frame](const QString &text) {
         frame->setProperty("statusTextValue", text);
-        sheet->UpdateStatus(usFileName);
+        if (FFiles.CurrentSheet() == sheet)
+            sheet->UpdateStatus(usFileName);
     });
     // The found files reach the file collection panel as one batch.
     connect(frame, &zv::findfiles::TfrFileFinder::copyToFileList, &FWindow, &TwZevrinPadMain::AddFilesToList);
@@ -66,9 +76,13 @@ TFindFileTabSheet *TFeatureTabs::NewFindFileTab(const QString &folder, int filte
                 if (request.hasSelection) {
                     target->setSelection(request.lineFrom, request.indexFrom, request.lineTo, request.indexTo);
                     target->ensureCursorVisible();
-                } else if (!request.phrase.isEmpty()) {
-                    target->findFirst(request.phrase, false, request.matchCase, request.wholeWord, false,
-                                      true, 0, 0);
+                } else if (!request.phrase.isEmpty() && simpleSearch) {
+                    zv::TSearchOptions options;
+                    if (request.matchCase)
+                        options |= zv::ssoMatchCase;
+                    if (request.wholeWord)
+                        options |= zv::ssoWholeWord;
+                    simpleSearch(request.phrase, options);
                 }
             });
 
@@ -92,6 +106,9 @@ TFindFileTabSheet *TFeatureTabs::NewFindFileTab(const QString &folder, int filte
     sheet->UpdateStatus(usAll);
     if (!selected.isEmpty())
         frame->SetPhrase(selected);
+    // The tab is active now; the phrase is what the user types first.
+    if (FWindow.isVisible() && sheet->isVisible())
+        frame->FocusPhrase();
     FWindow.UpdateItems();
     return sheet;
 }

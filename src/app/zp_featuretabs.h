@@ -2,6 +2,8 @@
 // The tabs that host a feature frame: find in files and the text compare.
 // They are created from the File menu and placed like every other tab.
 
+#include "search_options.h"
+
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -27,6 +29,10 @@ public:
     // tab's open dialog, the favourite folders fill the search's "Ort:" list.
     std::function<QString()> fileManagerFolder;
     std::function<QStringList()> favouriteFolders;
+    // The window's simple search in the current editor; a file opened from
+    // the search without a match in the preview is searched with it, so that
+    // "Suche wiederholen" goes on in that file.
+    std::function<void(const QString &findText, zv::TSearchOptions options)> simpleSearch;
 
 private:
     QString defaultFolder() const;

@@ -4,11 +4,15 @@
 
 TZevrinProgram::TZevrinProgram()
 {
+    FFeatureTabs.simpleSearch = [this](const QString &findText, zv::TSearchOptions options) {
+        FSearch.SimpleSearch(findText, options);
+    };
     MarkUnbuiltActions(FWindow);
 }
 
 TZevrinProgram::~TZevrinProgram()
 {
+    FFeatureTabs.simpleSearch = nullptr; // the search commands go first
     FExitWrite.begin(FWindow.IniFile());
 }
 

@@ -235,6 +235,14 @@ void TSearchCommands::rememberFindText()
 
 void TSearchCommands::SearchAgain(bool backwards, SearchAgainKind kind)
 {
+    // In a find-in-files tab F3 steps through the matches of its preview,
+    // with the tab's own phrase and options. The frame is reached through
+    // its meta-object: the search commands do not build on the search frame.
+    if (auto *sheet = qobject_cast<TFindFileTabSheet *>(FFiles.CurrentSheet())) {
+        if (sheet->Frame() && !backwards && kind == SearchAgainKind::Repeat)
+            QMetaObject::invokeMethod(sheet->Frame(), "FindNextMatch");
+        return;
+    }
     TZevrinSynEdit *editor = FFiles.CurrentEditor();
     if (!editor)
         return;

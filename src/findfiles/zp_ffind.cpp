@@ -171,6 +171,11 @@ void TfrFileFinder::buildUi()
     connect(btFind_, &QPushButton::clicked, this, &TfrFileFinder::StartSearch);
     connect(btStop_, &QPushButton::clicked, this, &TfrFileFinder::StopSearch);
     connect(btBrowse_, &QPushButton::clicked, this, &TfrFileFinder::browseFolder);
+    // "Suchen" is the default button: Enter in a criteria field starts the
+    // search (a frame has no dialog to do that for it).
+    for (QLineEdit *field : {edFilename_, edPhrase_, edLocation_->lineEdit()})
+        connect(field, &QLineEdit::returnPressed, this, &TfrFileFinder::StartSearch);
+    setFocusProxy(edPhrase_);
     connect(lvFoundFiles_, &QTreeView::doubleClicked, this, &TfrFileFinder::OpenSelected);
     connect(lvFoundFiles_->header(), &QHeaderView::sectionClicked, this, &TfrFileFinder::sortByColumn);
     connect(lvFoundFiles_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -75,7 +75,8 @@ public:
     void FillCriteria(TSearchCriteria &criteria) const;
 
     // Selects the next match of the phrase in the preview, from its caret.
-    bool FindNextMatch();
+    // Invokable: the window's "Suche wiederholen" calls it by name.
+    Q_INVOKABLE bool FindNextMatch();
 
     QTreeView *FoundFilesView() const { return lvFoundFiles_; }
     FoundFilesModel *FoundFiles() const { return model_; }
