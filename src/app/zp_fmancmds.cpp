@@ -265,6 +265,7 @@ TFileManagerTabSheet *TFileManagerCommands::OpenFileBrowser(const QString &folde
         connect(frame, &TfrFileManager::statusTextChanged, sheet, [sheet] { sheet->UpdateStatus(usFileName); });
         connect(frame, &TfrFileManager::openFileRequested, this,
                 [this](const QString &path, bool) { FFiles.LoadFile(path, false); });
+        connect(frame, &TfrFileManager::addToPanelRequested, &FWindow, &TwZevrinPadMain::AddFilesToList);
         FFiles.InsertSheet(sheet);
     }
     if (!frame)

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QMetaMethod>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -211,8 +212,6 @@ void TfrFileManager::buildActions()
             [this] { openSelected(false); });
     connect(FActions.value(QStringLiteral("acFileManagerAddToPanel")), &QAction::triggered, this,
             [this] { emit addToPanelRequested(SelectedFiles()); });
-    // The collection panel comes later; until then its command stays shown but off.
-    FActions.value(QStringLiteral("acFileManagerAddToPanel"))->setToolTip(QStringLiteral("Noch nicht verfügbar"));
     connect(FActions.value(QStringLiteral("acFileManagerCopy")), &QAction::triggered, this,
             [this] { copyToClipboard(false); });
     connect(FActions.value(QStringLiteral("acFileManagerCut")), &QAction::triggered, this,
@@ -623,7 +622,9 @@ void TfrFileManager::updateActionStates()
                              "acFileManagerDelete"})
         FActions.value(QLatin1String(name))->setEnabled(selected > 0);
     FActions.value(QStringLiteral("acFileManagerRename"))->setEnabled(selected == 1);
-    FActions.value(QStringLiteral("acFileManagerAddToPanel"))->setEnabled(false);
+    // "Ablage" needs files and a collection panel that takes them.
+    FActions.value(QStringLiteral("acFileManagerAddToPanel"))
+        ->setEnabled(selected > 0 && isSignalConnected(QMetaMethod::fromSignal(&TfrFileManager::addToPanelRequested)));
     const bool folder = !FListModel->folder().isEmpty();
     FActions.value(QStringLiteral("acFileManagerNewFolder"))->setEnabled(folder);
     const TFileClipboardContent clip = ReadFileClipboard(QApplication::clipboard()->mimeData());
