@@ -164,11 +164,24 @@ TEST_F(SynEdit, HighlighterKeepsGutterAndBracketColours)
               styleColor(QsciScintillaBase::SCI_STYLEGETBACK, 0));
 }
 
-TEST_F(SynEdit, AccessibilityDoesNotExposeTheTextInterface)
+// Screen readers get the text of small documents; big ones get the plain
+// interface that does not count characters on every update.
+TEST_F(SynEdit, AccessibilityExposesTheTextOfSmallDocumentsOnly)
 {
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&editor);
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->textInterface(), nullptr);
+    const auto textInterface = [this] {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&editor);
+        return accessible ? accessible->textInterface() : nullptr;
+    };
+    const QByteArray small(1024, 'x');
+    editor.setTextBytes(small);
+    QAccessibleTextInterface *text = textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 1024);
+    editor.setTextBytes(QByteArray(2 * 1024 * 1024, 'y'));
+    EXPECT_NE(QAccessible::queryAccessibleInterface(&editor), nullptr);
+    EXPECT_EQ(textInterface(), nullptr);
+    editor.setTextBytes(small);
+    EXPECT_NE(textInterface(), nullptr);
 }
 
 TEST(ApplyEditorSettings, ReachesAPlainEditorToo)

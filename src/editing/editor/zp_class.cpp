@@ -23,11 +23,25 @@ constexpr int kGutterDigits = 4;
 
 // QScintilla's accessibility object counts characters from the start of the
 // document on every UI update; a plain widget interface keeps big files fast.
+// Smaller documents keep QScintilla's text interface for screen readers.
+constexpr qint64 kPlainAccessibleBytes = 1024 * 1024;
+
 QAccessibleInterface *plainEditorAccessible(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TZevrinSynEdit") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
-    return nullptr;
+    if (className != QLatin1String("TZevrinSynEdit") || !object || !object->isWidgetType())
+        return nullptr;
+    auto *editor = qobject_cast<QsciScintillaBase *>(object);
+    if (!editor || editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) <= kPlainAccessibleBytes)
+        return nullptr;
+    return new QAccessibleWidget(editor, QAccessible::EditableText);
+}
+
+// The interface is chosen by the document's size when it is first asked for;
+// a new text may need the other one.
+void dropAccessible(QWidget *editor)
+{
+    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(editor))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(accessible));
 }
 
 QColor colorOf(qint32 number, const QColor &fallback)
@@ -291,6 +305,7 @@ void TZevrinSynEdit::setTextBytes(const QByteArray &utf8)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
+    dropAccessible(this);
     applyIdleStyling();
     fillGutterTexts();
 }
