@@ -163,6 +163,8 @@ protected:
 
 TEST_F(Program, EveryCommandWorksOrIsListedAsNotBuilt)
 {
+    // Every feature of the command table is built: nothing is listed.
+    EXPECT_TRUE(UnbuiltActions().isEmpty()) << UnbuiltActions().join(QLatin1Char(' ')).toStdString();
     auto program = start();
     TwZevrinPadMain &w = program->Window();
     QStringList names;
