@@ -9,6 +9,7 @@
 #include "zp_class.h"
 #include "zp_ffind.h"
 #include "zp_program.h"
+#include "zp_syn.h"
 #include "zp_tabs.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <Qsci/qscilexer.h>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -146,4 +148,29 @@ TEST_F(FindFileTab, ClosedWhileSearchingLeavesNoStatusText)
         QTest::qWait(50);
         EXPECT_FALSE(panels[3]->text().contains(QStringLiteral("Suche"))) << qPrintable(panels[3]->text());
     }
+}
+
+TEST_F(FindFileTab, PreviewLooksLikeTheTabTheFileOpensIn)
+{
+    const QString path = dir.filePath("b.cpp");
+    zvtest::writeBytes(path, "int needle = 0;\n");
+    frame->findChild<QLineEdit *>(QStringLiteral("edFilename"))->setText(QStringLiteral("*.cpp"));
+    findNeedle();
+    TZevrinSynEdit *preview = frame->Preview();
+    ASSERT_NE(preview->Highlighter(), nullptr);
+    EXPECT_EQ(preview->Highlighter(), HighlighterForFile(path));
+
+    frame->OpenSelected();
+    TEditorTabSheet *opened = program->Files().CurrentEditSheet();
+    ASSERT_NE(opened, nullptr);
+    TZevrinSynEdit *editor = opened->Editor();
+    EXPECT_EQ(preview->Highlighter(), editor->Highlighter());
+    ASSERT_NE(preview->lexer(), nullptr);
+    ASSERT_NE(editor->lexer(), nullptr);
+    EXPECT_STREQ(preview->lexer()->language(), editor->lexer()->language());
+    EXPECT_EQ(preview->editorFont(), editor->editorFont());
+    EXPECT_EQ(preview->tabWidth(), editor->tabWidth());
+    EXPECT_EQ(preview->paper(), editor->paper());
+    EXPECT_EQ(preview->marginWidth(0) > 0, editor->marginWidth(0) > 0);
+    EXPECT_TRUE(preview->isReadOnly());
 }
