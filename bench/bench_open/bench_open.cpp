@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -82,20 +83,29 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// CPU seconds to read the file once, the page cache warm: the reference.
+// Seconds to read the file in 1 MB blocks into one buffer, the page cache
+// warm, as `cat` does: the reference. Its CPU time is a few milliseconds
+// and too coarse for a ratio, so the best wall time of three is taken.
 double plainRead(const QString &path)
 {
-    Stopwatch clock;
-    QFile warm(path);
-    if (warm.open(QIODevice::ReadOnly))
-        (void)warm.readAll();
-    clock.restart();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const qint64 size = f.readAll().size();
-    (void)size;
-    return clock.cpu();
+    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    const auto readAll = [&] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return;
+        while (f.read(buffer.data(), buffer.size()) > 0) {
+        }
+    };
+    readAll();
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        Stopwatch clock;
+        clock.restart();
+        readAll();
+        best = std::min(best, clock.seconds());
+        std::printf("plain read: wall %.3f, cpu %.3f\n", clock.seconds(), clock.cpu());
+    }
+    return best;
 }
 
 // Processes events until the editor's visible lines are styled; returns
@@ -226,7 +236,6 @@ int main(int argc, char **argv)
     const qint64 fileSize = QFileInfo(path).size();
     std::printf("file: %lld MB\n", fileSize / (1024 * 1024));
     const double readCpu = plainRead(path);
-    std::printf("plain read: cpu %.3f\n", readCpu);
 
     auto program = std::make_unique<TZevrinProgram>();
     program->Window().resize(1000, 800);
@@ -247,17 +256,24 @@ int main(int argc, char **argv)
     result("open_ratio_vs_read", clock.cpu() / readCpu, "8");
     if (gigabyte)
         result("load1g_max_gap_ms", gapMs, "100");
-    const bool idle = waitIdle();
-    // The idle test itself runs 100 ms of light event processing.
-    result("idle_cpu_s", clock.cpu(), "1.5");
-    const bool firstRight = visibleStylesRight(editor);
+    const QByteArray firstStyles = visibleStyles(editor);
 
-    clock.restart();
+    // The user jumps to the end at once, before any background work is done.
+    Stopwatch jump;
+    jump.restart();
     editor->setCaret(editor->lineCount() - 1, 0);
     editor->ensureCursorVisible();
-    const bool end = waitVisibleStyled(editor, clock);
-    timed("end_styled_s", clock, "0.5");
+    const bool end = waitVisibleStyled(editor, jump);
+    timed("end_styled_s", jump, "0.5");
     const bool endRight = visibleStylesRight(editor);
+
+    // From the start of the load, the jump included; the idle test itself
+    // adds 100 ms of light event processing.
+    const bool idle = waitIdle();
+    result("idle_cpu_s", clock.cpu(), "1.5");
+    editor->SendScintilla(QsciScintilla::SCI_DOCUMENTSTART);
+    QApplication::processEvents();
+    const bool firstRight = firstStyles == visibleStyles(editor) && visibleStylesRight(editor);
 
     result(gigabyte ? "key_ms_1g" : "key_ms", typeAtEnd(editor, 50), gigabyte ? "5.5" : "5");
     result("peak_bytes_per_text_byte", (peakResidentBytes() - peakBefore) / double(fileSize), "2.5");
