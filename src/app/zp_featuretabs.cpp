@@ -83,6 +83,9 @@ TFindFileTabSheet *TFeatureTabs::NewFindFileTab(const QString &folder, int filte
                     if (request.wholeWord)
                         options |= zv::ssoWholeWord;
                     simpleSearch(request.phrase, options);
+                } else if (!request.phrase.isEmpty()) {
+                    // Without the window's search commands: select the first match.
+                    target->findFirst(request.phrase, false, request.matchCase, request.wholeWord, false, true, 0, 0);
                 }
             });
 
