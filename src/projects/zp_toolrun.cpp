@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cstring>
+
 // ------------------------------------------------------------- placeholders
 
 namespace {
@@ -416,11 +418,12 @@ bool TMessageFeeder::Step(qsizetype budget)
                 return false;
             qsizetype eol = bytes.indexOf('\n', FPos);
             const qsizetype lineEnd = eol < 0 ? bytes.size() : eol;
-            // A lone CR also ends a line.
-            const qsizetype cr = bytes.indexOf('\r', FPos);
+            // A lone CR also ends a line (looked for inside this line only).
+            const char *start = bytes.constData() + FPos;
+            const auto *cr = static_cast<const char *>(memchr(start, '\r', size_t(lineEnd - FPos)));
             qsizetype cut = lineEnd;
-            if (cr >= 0 && cr < lineEnd && cr + 1 < lineEnd)
-                cut = cr;
+            if (cr && FPos + (cr - start) + 1 < lineEnd)
+                cut = FPos + (cr - start);
             addLine(QByteArrayView(bytes).sliced(FPos, cut - FPos), segment.cp1252);
             used += cut - FPos + 1;
             FPos = cut == lineEnd ? lineEnd + 1 : cut + 1;
