@@ -57,14 +57,17 @@ int main(int argc, char **argv)
     tool.CommandLines = QStringList{cat + QStringLiteral(" %f")};
 
     qint64 maxGap = 0;
+    qint64 maxGapAt = 0;
+    QElapsedTimer clock;
     QElapsedTimer sinceTurn;
     QTimer ticker;
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (sinceTurn.elapsed() > maxGap)
+            maxGapAt = clock.elapsed();
         maxGap = std::max(maxGap, sinceTurn.elapsed());
         sinceTurn.restart();
     });
-    QElapsedTimer clock;
     clock.start();
     sinceTurn.start();
     ticker.start();
@@ -78,6 +81,7 @@ int main(int argc, char **argv)
     std::printf("%lld MB, %lld lines in %.2f s; list holds %lld lines, last \"%s\"\n", megabytes,
                 static_cast<long long>(lines), seconds, static_cast<long long>(shown.size()),
                 shown.isEmpty() ? "" : shown.last().toUtf8().constData());
+    std::printf("longest stall ends %.2f s after the start\n", maxGapAt / 1000.0);
     std::printf("RESULT bench_tools flood100mb_max_gap_ms=%lld goal=100\n", static_cast<long long>(maxGap));
     return ok ? 0 : 1;
 }
