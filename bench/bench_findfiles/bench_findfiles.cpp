@@ -118,7 +118,7 @@ Timed runEngine(const QString &root, bool caseSensitive)
     engine.Criteria().Files().SetFileName(QStringLiteral("*.*"));
     engine.Criteria().Files().SetSubfolders(true);
     engine.Criteria().Content().SetPhrase(QString::fromLatin1(kPhrase));
-    engine.Criteria().Content().SetOptions(caseSensitive ? csoCaseSensitive : 0);
+    engine.Criteria().Content().SetOptions(caseSensitive ? int(csoCaseSensitive) : 0);
     Timed t;
     int folders = 0;
     QEventLoop loop;

@@ -182,8 +182,11 @@ int main(int argc, char **argv)
     {
         timer.restart();
         qint64 found = 0;
-        for (qint64 from = 0; const auto m = pattern.findForward(text, from, text.size()); from = m->end)
+        qint64 from = 0;
+        while (const auto m = pattern.findForward(text, from, text.size())) {
             ++found;
+            from = m->end;
+        }
         std::printf("find only %lld matches: %.3f s\n", static_cast<long long>(found), seconds(timer));
     }
 

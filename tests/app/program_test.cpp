@@ -245,7 +245,7 @@ TEST_F(Program, EveryEnabledCommandChangesSomethingOrAsks)
         action->trigger();
         QTest::qWait(1);
         if (name.startsWith(QLatin1String("acFileSend")))
-            QTest::qWaitFor([&] { return QFileInfo::exists(dir.filePath("bin/mail.log")); }, 5000);
+            (void)QTest::qWaitFor([&] { return QFileInfo::exists(dir.filePath("bin/mail.log")); }, 5000);
         if (refresh)
             for (int i = 0; i < 500 && files->rowOf(QStringLiteral("neu.txt")) < 0; ++i)
                 QTest::qWait(10);

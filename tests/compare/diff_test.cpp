@@ -162,10 +162,12 @@ void expectSoundResult(const TDiff &diff, const std::vector<qint32> &a, const st
             ASSERT_EQ(c.oldIndex2, next2 - 1);
             ASSERT_EQ(c.int2, 0);
         }
-        if (c.Kind == ckNone)
+        if (c.Kind == ckNone) {
             ASSERT_EQ(c.int1, c.int2);
-        if (c.Kind == ckModify)
+        }
+        if (c.Kind == ckModify) {
             ASSERT_TRUE(previous == ckNone || previous == ckModify) << "modification after a surplus";
+        }
         ASSERT_FALSE((previous == ckDelete && c.Kind == ckAdd) || (previous == ckAdd && c.Kind == ckDelete))
             << "deletion and addition left unfolded";
         previous = c.Kind;

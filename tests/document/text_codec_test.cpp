@@ -86,8 +86,9 @@ TEST(TextCodec, FilesComeBackByteForByte)
         const DecodedText decoded = decodeText(c.file, ansi, c.detectUtf8);
         EXPECT_EQ(decoded.encoding, c.encoding);
         EXPECT_EQ(decoded.lineBreak, c.lineBreak);
-        if (!c.editorText.isNull())
+        if (!c.editorText.isNull()) {
             EXPECT_EQ(decoded.utf8.toHex(' '), c.editorText.toHex(' '));
+        }
         const EncodedText encoded = encodeText(decoded.utf8, decoded.encoding, decoded.lineBreak, ansi);
         ASSERT_TRUE(encoded.ok());
         const QByteArray expected = c.written.isNull() ? c.file : c.written;

@@ -197,8 +197,9 @@ TEST_P(EngineTest, AttributesFromTheFileSystem)
     rec.attach(engine, tree.root());
     runToEnd(engine);
     ASSERT_EQ(rec.matches, (QStringList{"ro.txt", "dir"}));
-    if (!root)
+    if (!root) {
         EXPECT_EQ(rec.attributes[0], std::uint32_t(faReadOnly));
+    }
     EXPECT_EQ(rec.attributes[1], std::uint32_t(faDirectory));
 }
 

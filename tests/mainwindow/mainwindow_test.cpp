@@ -153,8 +153,9 @@ TEST_F(MainWindowTest, WindowPositionIsWrittenOnlyWithSaveWindowPos)
         settings()->WriteInteger(kEditor, QStringLiteral("Width"), 300);
         {
             TwZevrinPadMain w;
-            if (!save)
+            if (!save) {
                 EXPECT_EQ(w.size(), QSize(768, 694)) << "stored bounds are ignored without SaveWindowPos";
+            }
             w.show();
             w.setGeometry(20, 30, 500, 400);
         }

@@ -256,8 +256,9 @@ TEST_F(SearchUi, GotoBoxRejectsNonNumbersAndClampsToTheLastLine)
         search->GotoFromEdit();
         EXPECT_EQ(edit->text(), QLatin1String(c.shown)) << c.typed;
         EXPECT_EQ(editor().caretLine(), c.caretLine < 0 ? 50 : c.caretLine) << c.typed;
-        if (c.caretLine >= 0)
+        if (c.caretLine >= 0) {
             EXPECT_EQ(editor().caretColumn(), 0) << c.typed;
+        }
     }
     edit->setText(QStringLiteral("x"));
     search->GotoFromButton(); // not a number: line 1

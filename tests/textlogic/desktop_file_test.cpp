@@ -57,7 +57,7 @@ TEST_F(DesktopFile, RoundTripWithCaretsBookmarksAndHexEntries)
 TEST_F(DesktopFile, MissingFilesAreSkippedAndActiveFallsBack)
 {
     DesktopLayout layout;
-    layout.entries = {{path("a.txt")}, {path("gone.txt")}, {path("c.txt"), false, 7, 2}};
+    layout.entries = {{path("a.txt"), false, 1, 1, {}, 0}, {path("gone.txt"), false, 1, 1, {}, 0}, {path("c.txt"), false, 7, 2, {}, 0}};
     layout.active = 2;
     const QString zpd = path("session.zpd");
     {
@@ -114,7 +114,7 @@ TEST_F(DesktopFile, WritingReplacesTheWholeSectionAndKeepsOthers)
     {
         TzvIniFile file(ini, TzvIniFile::TzvIniFileOptions());
         DesktopLayout layout;
-        layout.entries = {{path("a.txt")}};
+        layout.entries = {{path("a.txt"), false, 1, 1, {}, 0}};
         WriteDesktop(file, layout);
     }
     const TzvIniFile file(ini, TzvIniFile::TzvIniFileOptions());

@@ -126,13 +126,19 @@ TEST(SearchCore, WholeWordAndCaseWithUmlauts)
     for (const Case &c : cases) {
         const SearchPattern pattern(QString::fromUtf16(c.pattern), c.options);
         int count = 0;
-        for (qint64 from = 0; const auto m = pattern.findForward(text, from, text.size()); from = m->end)
+        qint64 from = 0;
+        while (const auto m = pattern.findForward(text, from, text.size())) {
             ++count;
+            from = m->end;
+        }
         EXPECT_EQ(count, c.expectedCount) << QString::fromUtf16(c.pattern).toStdString() << " " << int(c.options);
         // Backwards finds the same number.
         int back = 0;
-        for (qint64 to = text.size(); const auto m = pattern.findBackward(text, 0, to); to = m->start)
+        qint64 to = text.size();
+        while (const auto m = pattern.findBackward(text, 0, to)) {
             ++back;
+            to = m->start;
+        }
         EXPECT_EQ(back, c.expectedCount) << QString::fromUtf16(c.pattern).toStdString();
     }
 }

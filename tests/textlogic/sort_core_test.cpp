@@ -106,8 +106,9 @@ TEST(SortCore, EqualKeysKeepTheirOrderInBigBlocks)
         // Case-insensitive: "a"/"A" and "b"/"B" are equal keys; each group keeps input order.
         for (qsizetype i = 1; i < sorted.size(); ++i) {
             const QString prev = sorted.at(i - 1), cur = sorted.at(i);
-            if (prev.left(1).compare(cur.left(1), Qt::CaseInsensitive) == 0)
+            if (prev.left(1).compare(cur.left(1), Qt::CaseInsensitive) == 0) {
                 EXPECT_LT(prev.mid(3), cur.mid(3)) << "unstable at " << i << (descending ? " descending" : "");
+            }
         }
         EXPECT_TRUE(sorted.first().startsWith(descending ? u'b' : u'A', Qt::CaseInsensitive));
     }

@@ -61,8 +61,9 @@ TEST(ConvertText, AnsiOemRoundTripKeepsEveryByteOfTheAnsiPage)
     for (int b = 0; b < 256; ++b) {
         // Characters of the ANSI page that also exist in the OEM page come
         // back exactly; the others were never touched.
-        if (oem.canEncode(all.at(b).unicode()))
+        if (oem.canEncode(all.at(b).unicode())) {
             EXPECT_EQ(back.at(b), all.at(b)) << "byte " << b;
+        }
     }
     EXPECT_EQ(there.size(), all.size());
 }

@@ -10,7 +10,16 @@ Runtime::Runtime(ScriptHost *h, const std::atomic<bool> *abortFlag, const RunLim
     : host(h), m_abort(abortFlag), m_limits(limits)
 {
     char marker = 0;
+    // Only the address is kept: where the run's stack starts, to measure
+    // how deep a script has gone.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
     m_stackBase = &marker;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 }
 
 void Runtime::fail(const Node &at, const QString &text, const char *cls) const

@@ -42,14 +42,19 @@ ReplaceEdit ReplaceAll(QByteArrayView text, const SearchPattern &pattern, QByteA
     if (scope.backwards) {
         // Matching from the end picks other matches than from the start when
         // the pattern overlaps itself.
-        for (qint64 endLimit = scope.from; const auto m = pattern.findBackward(text, scope.begin, endLimit);
-             endLimit = m->start)
+        qint64 endLimit = scope.from;
+        while (const auto m = pattern.findBackward(text, scope.begin, endLimit)) {
             matches.append(*m);
+            endLimit = m->start;
+        }
         std::reverse(matches.begin(), matches.end());
     } else {
         // Empty patterns match nothing, so every match moves the scan on.
-        for (qint64 from = scope.from; const auto m = pattern.findForward(text, from, scope.end); from = m->end)
+        qint64 from = scope.from;
+        while (const auto m = pattern.findForward(text, from, scope.end)) {
             matches.append(*m);
+            from = m->end;
+        }
     }
     return BuildReplaceEdit(text, matches, replacement, scope.backwards);
 }
