@@ -166,8 +166,9 @@ qint32 TLineKeyTable::keyOfEncoded(QByteArrayView text, quint32 hash)
         if (FSlots[at].hash != hash)
             continue;
         const Entry &entry = FEntries[size_t(FSlots[at].key)];
+        // An empty line has no bytes to compare (and may have no buffer).
         if (entry.length == text.size()
-            && std::memcmp(FPool.data() + entry.offset, text.data(), size_t(text.size())) == 0)
+            && (text.isEmpty() || std::memcmp(FPool.data() + entry.offset, text.data(), size_t(text.size())) == 0))
             return FSlots[at].key;
     }
     const qint32 key = qint32(FEntries.size());

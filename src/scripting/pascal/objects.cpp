@@ -150,8 +150,10 @@ ExprPtr parseConstructor(Parser &p, const Type *cls, const Token &at)
         if (member.lower == QLatin1String("create")) {
             if (p.accept(Tok::Symbol, "("))
                 p.expectSymbol(")");
-            return makeCall(at, cls, [](Runtime &, const BuiltinCall &) {
-                return objectValue(std::make_shared<StringListData>());
+            return makeCall(at, cls, [](Runtime &rt, const BuiltinCall &) {
+                auto list = std::make_shared<StringListData>();
+                rt.track(list);
+                return objectValue(list);
             }, {});
         }
         break;

@@ -22,6 +22,13 @@ Runtime::Runtime(ScriptHost *h, const std::atomic<bool> *abortFlag, const RunLim
 #endif
 }
 
+Runtime::~Runtime()
+{
+    for (const std::weak_ptr<ObjectData> &weak : m_created)
+        if (const std::shared_ptr<ObjectData> object = weak.lock())
+            object->release();
+}
+
 void Runtime::fail(const Node &at, const QString &text, const char *cls) const
 {
     throw ScriptError{at.row, at.col, text, true, QLatin1String(cls), nullptr};

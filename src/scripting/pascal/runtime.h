@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -49,6 +50,12 @@ class Runtime
 {
 public:
     Runtime(ScriptHost *host, const std::atomic<bool> *abortFlag, const RunLimits &limits);
+    // Releases every object the run created, so lists holding each other
+    // in their Objects (a cycle of shared pointers) are freed too.
+    ~Runtime();
+
+    // Objects that can hold other objects are tracked for the release above.
+    void track(const std::shared_ptr<ObjectData> &object) { m_created.push_back(object); }
 
     // Called every few thousand steps, for example to let a window handle Esc.
     std::function<void()> poll;
@@ -96,6 +103,7 @@ public:
     }
 
 private:
+    std::vector<std::weak_ptr<ObjectData>> m_created;
     [[noreturn]] void budgetExceeded(const Node &at) const;
     void checkAbort(const Node &at);
 
