@@ -11,7 +11,7 @@ inline zv::EditorSelection EditorSelectionOf(const TZevrinSynEdit &editor)
 {
     const qint64 anchor = editor.anchorPosition();
     const qint64 caret = editor.caretPosition();
-    return {std::min(anchor, caret), std::max(anchor, caret), caret};
+    return {std::min(anchor, caret), std::max(anchor, caret), caret, editor.columnBlockRanges()};
 }
 
 // The caret stands at one end of the block; the anchor at the other.

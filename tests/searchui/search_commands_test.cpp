@@ -330,3 +330,23 @@ TEST_F(SearchUi, PromptShowsEachReplacementAndReplaceAllCounts)
     EXPECT_EQ(textNow(), "y y y");
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("3 Vorkommen ersetzt."));
 }
+
+// Replacing in a column block touches the block only: the same word beside
+// the block on its rows stays, and a match reaching out of a row is no match.
+TEST_F(SearchUi, ReplaceInAColumnBlockStaysInsideTheBlock)
+{
+    setText("ab ab ab\nab ab ab\nab ab ab\n");
+    editor().SendScintilla(QsciScintillaBase::SCI_SETSELECTIONMODE, QsciScintillaBase::SC_SEL_RECTANGLE);
+    editor().SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, 2UL); // line 1, column 2
+    editor().SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, 15UL); // line 2, column 6
+    answerDialog(QStringLiteral("ab"), QStringLiteral("X"), TwZvSearchReplace::ResultReplaceAll,
+                 [](TwZvSearchReplace &form) {
+                     form.cbPrompt->setChecked(false);
+                     form.rbSelectedText->setChecked(true);
+                     form.rbTop->setChecked(true);
+                 });
+    trigger("acEditReplace");
+    EXPECT_EQ(textNow(), "ab X ab\nab X ab\nab ab ab\n");
+    undo();
+    EXPECT_EQ(textNow(), "ab ab ab\nab ab ab\nab ab ab\n");
+}

@@ -250,4 +250,33 @@ TEST(SearchHistory, MostRecentFirstWithoutCaseDuplicates)
     EXPECT_EQ(history.items(), (QStringList{QStringLiteral("ALPHA"), QStringLiteral("über")}));
 }
 
+// A column block is searched piece by piece: nothing beside the block and
+// nothing that runs from one row's piece across the line break into the next.
+TEST(SearchCore, ColumnBlockIsSearchedRowByRow)
+{
+    const QByteArray text = "ab ab ab\nab ab ab\nab ab ab\n"; // rows start at 0, 9, 18
+    EditorSelection block{2, 24, 24, {{2, 6}, {11, 15}, {20, 24}}};
+    const auto starts = [&](TSearchOptions options, const QString &pattern) {
+        QList<qint64> found;
+        SearchScope scope = SearchScopeFor(text.size(), block, options);
+        while (const auto m = FindInScope(text, SearchPattern(pattern, options), scope)) {
+            found << m->start;
+            scope.from = options.testFlag(ssoBackwards) ? m->start : m->end;
+        }
+        return found;
+    };
+    const TSearchOptions inBlock = ssoSelectedOnly | ssoEntireScope;
+    EXPECT_EQ(starts(inBlock, QStringLiteral("ab")), (QList<qint64>{3, 12, 21}));
+    EXPECT_EQ(starts(inBlock | ssoBackwards, QStringLiteral("ab")), (QList<qint64>{21, 12, 3}));
+    EXPECT_TRUE(starts(inBlock, QStringLiteral("b\na")).isEmpty());
+    EXPECT_EQ(starts(ssoEntireScope, QStringLiteral("b\na")).size(), 2);
+    // From the caret: the caret at the block's last corner leaves nothing forwards.
+    EXPECT_TRUE(starts(ssoSelectedOnly, QStringLiteral("ab")).isEmpty());
+    // Without "selected only" the block does not matter.
+    EXPECT_EQ(starts(ssoEntireScope, QStringLiteral("ab")).size(), 9);
+    // A block of width zero holds nothing.
+    block.columnRows = {{2, 2}, {11, 11}};
+    EXPECT_TRUE(starts(inBlock, QStringLiteral("ab")).isEmpty());
+}
+
 } // namespace

@@ -37,25 +37,17 @@ ReplaceEdit ReplaceAll(QByteArrayView text, const SearchPattern &pattern, QByteA
 {
     // The matches are collected first so that the new text is allocated once
     // at its exact size: growing it while scanning would copy it repeatedly.
-    const SearchScope scope = SearchScopeFor(text.size(), selection, options);
+    SearchScope scope = SearchScopeFor(text.size(), selection, options);
     QList<SearchMatch> matches;
-    if (scope.backwards) {
-        // Matching from the end picks other matches than from the start when
-        // the pattern overlaps itself.
-        qint64 endLimit = scope.from;
-        while (const auto m = pattern.findBackward(text, scope.begin, endLimit)) {
-            matches.append(*m);
-            endLimit = m->start;
-        }
-        std::reverse(matches.begin(), matches.end());
-    } else {
-        // Empty patterns match nothing, so every match moves the scan on.
-        qint64 from = scope.from;
-        while (const auto m = pattern.findForward(text, from, scope.end)) {
-            matches.append(*m);
-            from = m->end;
-        }
+    // Matching from the end picks other matches than from the start when the
+    // pattern overlaps itself. Empty patterns match nothing, so every match
+    // moves the scan on.
+    while (const auto m = FindInScope(text, pattern, scope)) {
+        matches.append(*m);
+        scope.from = scope.backwards ? m->start : m->end;
     }
+    if (scope.backwards)
+        std::reverse(matches.begin(), matches.end());
     return BuildReplaceEdit(text, matches, replacement, scope.backwards);
 }
 

@@ -11,6 +11,18 @@ SearchScope SearchScopeFor(qint64 textSize, const EditorSelection &selection, TS
     if (options.testFlag(ssoSelectedOnly) && !selection.isEmpty()) {
         scope.begin = qBound<qint64>(0, qMin(selection.blockBegin, selection.blockEnd), textSize);
         scope.end = qBound<qint64>(0, qMax(selection.blockBegin, selection.blockEnd), textSize);
+        for (const auto &[rowBegin, rowEnd] : selection.columnRows) {
+            const qint64 begin = qBound<qint64>(0, rowBegin, textSize);
+            const qint64 end = qBound<qint64>(begin, rowEnd, textSize);
+            if (begin < end)
+                scope.rows.append({begin, end});
+        }
+        if (!scope.rows.isEmpty()) {
+            scope.begin = scope.rows.constFirst().first;
+            scope.end = scope.rows.constLast().second;
+        } else if (!selection.columnRows.isEmpty()) {
+            scope.end = scope.begin; // a block of width zero holds nothing to find
+        }
     }
     if (options.testFlag(ssoEntireScope))
         scope.from = scope.backwards ? scope.end : scope.begin;
@@ -21,9 +33,27 @@ SearchScope SearchScopeFor(qint64 textSize, const EditorSelection &selection, TS
 
 std::optional<SearchMatch> FindInScope(QByteArrayView text, const SearchPattern &pattern, const SearchScope &scope)
 {
-    if (scope.backwards)
-        return pattern.findBackward(text, scope.begin, scope.from);
-    return pattern.findForward(text, scope.from, scope.end);
+    if (scope.rows.isEmpty()) {
+        if (scope.backwards)
+            return pattern.findBackward(text, scope.begin, scope.from);
+        return pattern.findForward(text, scope.from, scope.end);
+    }
+    if (scope.backwards) {
+        for (auto row = scope.rows.crbegin(); row != scope.rows.crend(); ++row) {
+            if (row->first >= scope.from)
+                continue;
+            if (auto match = pattern.findBackward(text, row->first, qMin(row->second, scope.from)))
+                return match;
+        }
+        return std::nullopt;
+    }
+    for (const auto &[rowBegin, rowEnd] : scope.rows) {
+        if (rowEnd <= scope.from)
+            continue;
+        if (auto match = pattern.findForward(text, qMax(rowBegin, scope.from), rowEnd))
+            return match;
+    }
+    return std::nullopt;
 }
 
 std::optional<SearchMatch> FindNext(QByteArrayView text, const SearchPattern &pattern,

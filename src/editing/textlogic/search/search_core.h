@@ -9,10 +9,15 @@
 #include "search_pattern.h"
 
 #include <QByteArrayView>
+#include <QList>
+#include <QPair>
 
 #include <optional>
 
 namespace zv {
+
+// [begin, end) byte ranges, ascending and not overlapping.
+using ByteRanges = QList<QPair<qint64, qint64>>;
 
 // Caret, block begin and block end of an editor. Empty when begin == end.
 struct EditorSelection
@@ -20,6 +25,9 @@ struct EditorSelection
     qint64 blockBegin = 0;
     qint64 blockEnd = 0;
     qint64 caret = 0;
+    // A column block's piece of each row; empty for a stream selection.
+    // blockBegin and blockEnd then span the rows.
+    ByteRanges columnRows{};
 
     static EditorSelection caretAt(qint64 pos) { return {pos, pos, pos}; }
     bool isEmpty() const { return blockBegin == blockEnd; }
@@ -33,10 +41,13 @@ struct SearchScope
     qint64 end = 0;
     qint64 from = 0; // forward: matches start at or after it; backward: end at or before it
     bool backwards = false;
+    // Searching a column block: a match lies inside one of these pieces,
+    // never across the text beside the block. Empty: all of [begin, end).
+    ByteRanges rows;
 };
 
 // ssoSelectedOnly limits the scope to a non-empty selection (and is ignored
-// without one); ssoEntireScope starts at the scope's start (backwards: its
+// without one), to the pieces of a column block row by row; ssoEntireScope starts at the scope's start (backwards: its
 // end), otherwise the search starts at the caret, kept inside the scope.
 SearchScope SearchScopeFor(qint64 textSize, const EditorSelection &selection, TSearchOptions options);
 
