@@ -1,5 +1,7 @@
 #include "zl_cmdline.h"
 
+#include "native_path.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -99,13 +101,13 @@ void OpenFileList(const QStringList &files, bool startup, IFileListTarget &targe
         if (isSwitchArgument(item))
             continue;
         const QString path = QDir::cleanPath(dir.absoluteFilePath(item));
-        const QFileInfo info(path);
-        if (info.exists() && !info.isDir()) {
-            if (info.suffix().compare(QLatin1String("zpj"), Qt::CaseInsensitive) == 0)
+        const PathType type = pathType(path);
+        if (type != PathType::Missing && type != PathType::Folder) {
+            if (QFileInfo(path).suffix().compare(QLatin1String("zpj"), Qt::CaseInsensitive) == 0)
                 target.OpenProjectFile(path);
             else
                 target.LoadFile(path, false);
-        } else if (info.isDir() && i == 0) {
+        } else if (type == PathType::Folder && i == 0) {
             startFolder = path;
         } else {
             target.AddMessage(QStringLiteral("Datei \"%1\" existiert nicht.")

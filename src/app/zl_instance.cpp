@@ -1,5 +1,7 @@
 #include "zl_instance.h"
 
+#include "native_path.h"
+
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -114,7 +116,7 @@ void SingleInstance::acceptConnection()
             if (socket->bytesAvailable() < qint64(sizeof(quint32) + len))
                 return;
             socket->read(sizeof(quint32));
-            *pending = QString::fromUtf8(socket->read(len));
+            *pending = decodePath(socket->read(len));
             socket->write(kAcknowledge, 1);
             socket->flush();
         });
@@ -136,7 +138,8 @@ bool SingleInstance::forward(const QString &line, int timeoutMs) const
         if (deadline.hasExpired())
             return false;
     }
-    const QByteArray bytes = line.toUtf8();
+    // Paths in the line may hold bytes that are not UTF-8.
+    const QByteArray bytes = encodePath(line);
     QByteArray packet;
     QDataStream ps(&packet, QIODevice::WriteOnly);
     ps << quint32(bytes.size());

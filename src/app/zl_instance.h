@@ -3,7 +3,8 @@
 // start hands its command line to the running instance.
 //
 // Protocol: the sender connects, writes the forwarded line as UTF-8 behind a
-// 32-bit length and waits for one acknowledgement byte; once it has it, in
+// 32-bit length (a file name's bytes that are not UTF-8 pass unchanged, see
+// encodePath) and waits for one acknowledgement byte; once it has it, in
 // time, it confirms with one byte of its own and ends. The receiver opens
 // the files only on that confirmation. A sender that gets no
 // acknowledgement in time starts its own window and closes the connection

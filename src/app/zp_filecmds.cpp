@@ -4,6 +4,7 @@
 
 #include "desktop/desktop_file.h"
 #include "hex_editor.h"
+#include "native_path.h"
 #include "paths.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
@@ -418,11 +419,13 @@ void TFileCommands::OpenDocument(const QString &fileName, bool hex)
 {
     if (!fileName.isEmpty()) {
         const QFileInfo info(fileName);
-        if (OpenProjectFile && info.suffix().compare(QLatin1String("zpj"), Qt::CaseInsensitive) == 0 && !info.isDir()) {
+        const zv::PathType type = zv::pathType(fileName);
+        if (OpenProjectFile && info.suffix().compare(QLatin1String("zpj"), Qt::CaseInsensitive) == 0
+            && type != zv::PathType::Folder) {
             OpenProjectFile(info.absoluteFilePath());
             return;
         }
-        if (!info.exists() || info.isDir()) {
+        if (type == zv::PathType::Missing || type == zv::PathType::Folder) {
             MessageDialog(QStringLiteral("Die Datei wurde nicht gefunden."),
                           QStringLiteral("Datei \"%1\" existiert nicht.").arg(QDir::toNativeSeparators(fileName)),
                           mtError, mbOKOnly);
@@ -726,7 +729,7 @@ void TFileCommands::ReloadFile()
     // The changed mark goes only once the new text is really in.
     if (!sheet->LoadFile(sheet->Filename())) {
         // A file that cannot be read was reported by the tab; a deleted one is told here.
-        if (!QFileInfo::exists(sheet->Filename()))
+        if (!zv::pathExists(sheet->Filename()))
             MessageDialog(QStringLiteral("Die Datei wurde nicht gefunden."),
                           QStringLiteral("Datei \"%1\" existiert nicht mehr. Der Text im Editor bleibt erhalten.")
                               .arg(QDir::toNativeSeparators(sheet->Filename())),
@@ -955,7 +958,7 @@ bool TFileCommands::handleDrop(QDropEvent *event)
     QStringList files;
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
-            files << url.toLocalFile();
+            files << zv::localFileOfUrl(url);
     if (files.isEmpty())
         return false;
     const bool link = event->dropAction() == Qt::LinkAction

@@ -4,6 +4,7 @@
 #include "zl_cmdline.h"
 #include "zl_ini.h"
 #include "zl_instance.h"
+#include "native_path.h"
 #include "zl_msgbx.h"
 #include "zp_program.h"
 
@@ -49,7 +50,8 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("zevrin"));
     installGermanTranslations(app);
 
-    const QStringList args = QApplication::arguments().mid(1);
+    // Not QApplication::arguments(): it loses the bytes of a name that is not UTF-8.
+    const QStringList args = zv::commandLineArguments(argc, argv);
     const bool forceNew = std::any_of(args.begin(), args.end(), zv::isNewInstanceSwitch);
 
     std::unique_ptr<zv::SingleInstance> instance;

@@ -1,5 +1,6 @@
 #include "zp_favpages.h"
 
+#include "native_path.h"
 #include "zp_favfiles.h"
 
 #include <QAction>
@@ -161,7 +162,7 @@ void TFavouriteList::dropEvent(QDropEvent *event)
     // Appended in the order given, without a duplicate check, selection unchanged.
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
-            AppendEntry(url.toLocalFile());
+            AppendEntry(zv::localFileOfUrl(url));
     event->setDropAction(Qt::CopyAction);
     event->accept();
     emit selectionTouched();

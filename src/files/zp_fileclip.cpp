@@ -1,5 +1,7 @@
 #include "zp_fileclip.h"
 
+#include "native_path.h"
+
 #include <QMimeData>
 
 namespace {
@@ -13,7 +15,7 @@ std::unique_ptr<QMimeData> FileClipboardData(const QStringList &paths, bool cut)
     QList<QUrl> urls;
     QByteArray gnome = cut ? "cut" : "copy";
     for (const QString &path : paths) {
-        const QUrl url = QUrl::fromLocalFile(path);
+        const QUrl url = zv::urlOfLocalFile(path);
         urls.append(url);
         gnome += '\n' + url.toEncoded();
     }
@@ -44,6 +46,6 @@ TFileClipboardContent ReadFileClipboard(const QMimeData *data)
         content.cut = data->data(kKdeCut).trimmed() == "1";
     for (const QUrl &url : urls)
         if (url.isLocalFile())
-            content.paths.append(url.toLocalFile());
+            content.paths.append(zv::localFileOfUrl(url));
     return content;
 }

@@ -1,5 +1,6 @@
 #include "zp_filelist.h"
 
+#include "native_path.h"
 #include "zp_fileclip.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ std::vector<TFileEntry> ListFolderFiles(const QString &folder, bool showHidden)
 {
     std::vector<TFileEntry> entries;
 #ifdef Q_OS_UNIX
-    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray path = zv::encodePath(folder);
     if (DIR *dir = ::opendir(path.constData())) {
         const int fd = ::dirfd(dir);
         while (const dirent *entry = ::readdir(dir)) {
@@ -43,7 +44,7 @@ std::vector<TFileEntry> ListFolderFiles(const QString &folder, bool showHidden)
                 isFile = true; // devices, pipes and sockets are listed, never opened here
             }
             if (isFile)
-                entries.push_back({QFile::decodeName(name), -1, 0});
+                entries.push_back({zv::decodePath(name), -1, 0});
         }
         ::closedir(dir);
     }
@@ -78,13 +79,13 @@ std::vector<TFileEntry> ListFolderFiles(const QString &folder, bool showHidden)
 void ReadFileDetails(const QString &folder, std::vector<TFileEntry> &entries)
 {
 #ifdef Q_OS_UNIX
-    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray path = zv::encodePath(folder);
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     for (TFileEntry &entry : entries) {
         struct stat st;
-        if (::fstatat(fd, QFile::encodeName(entry.name).constData(), &st, 0) == 0) {
+        if (::fstatat(fd, zv::encodePath(entry.name).constData(), &st, 0) == 0) {
             entry.size = st.st_size;
             entry.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
         }

@@ -1,5 +1,6 @@
 #include "zp_fman.h"
 
+#include "native_path.h"
 #include "zl_modal.h"
 #include "zl_msgbx.h"
 #include "zp_fileclip.h"
@@ -576,18 +577,18 @@ void TfrFileManager::openFromList(const QModelIndex &index, bool shiftHeld)
     if (!index.isValid())
         return;
     if (FMode == TFileManagerMode::Browser && FDblClick != 0) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(FListModel->filePath(index)));
+        QDesktopServices::openUrl(zv::urlOfLocalFile(FListModel->filePath(index)));
         return;
     }
     const QString path = FListModel->filePath(index);
-    if (QFileInfo(path).isFile())
+    if (zv::isRegularFilePath(path))
         emit openFileRequested(path, shiftHeld);
 }
 
 void TfrFileManager::openSelected(bool hex)
 {
     for (const QString &path : SelectedFiles())
-        if (QFileInfo(path).isFile())
+        if (zv::isRegularFilePath(path))
             emit openFileRequested(path, hex);
 }
 
@@ -604,7 +605,7 @@ bool TfrFileManager::eventFilter(QObject *watched, QEvent *event)
             // The key is the program's in every case: the list never runs a file.
             const QString path = FListModel->filePath(FileList()->currentIndex());
             if (!path.isEmpty() && FileList()->selectionModel()->isSelected(FileList()->currentIndex())
-                && QFileInfo(path).isFile())
+                && zv::isRegularFilePath(path))
                 emit openFileRequested(path, false);
             return true;
         }

@@ -1,6 +1,7 @@
 #include "zp_fpanl.h"
 #include "zl_modal.h"
 
+#include "native_path.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
 
@@ -35,7 +36,7 @@ QStringList localFiles(const QMimeData *data)
         return files;
     for (const QUrl &url : data->urls())
         if (url.isLocalFile())
-            files << url.toLocalFile();
+            files << zv::localFileOfUrl(url);
     return files;
 }
 } // namespace
@@ -264,7 +265,7 @@ void TfrFilePanel::startDrag()
 {
     QList<QUrl> urls;
     for (const QString &path : DraggableFiles(SelectedPaths()))
-        urls << QUrl::fromLocalFile(path);
+        urls << zv::urlOfLocalFile(path);
     if (urls.isEmpty())
         return;
     auto *data = new QMimeData;

@@ -1,5 +1,6 @@
 #include "zp_fpanl_list.h"
 
+#include "native_path.h"
 #include "paths.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@ QStringList DraggableFiles(const QStringList &paths)
 {
     QStringList existing;
     for (const QString &path : paths)
-        if (QFileInfo::exists(path))
+        if (zv::pathExists(path))
             existing << path;
     return existing;
 }

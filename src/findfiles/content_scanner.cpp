@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "fold_tables.h"
+#include "native_path.h"
 
 #include <QChar>
 #include <QFile>
@@ -382,7 +383,7 @@ bool ContentScanner::MatchesPath(const QString &path)
 {
     if (!active_)
         return true;
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = zv::encodePath(path);
     return MatchesAt(AT_FDCWD, encoded.constData());
 }
 

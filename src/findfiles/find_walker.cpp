@@ -1,5 +1,7 @@
 #include "find_walker.h"
 
+#include "native_path.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -173,7 +175,7 @@ void FolderWalker::Run()
         for (const QString &mask : target_->FileMasks)
             masks_.emplace_back(mask);
         ancestors_.clear();
-        searchFolder(QFile::encodeName(target_->Folder).toStdString());
+        searchFolder(zv::encodePath(target_->Folder).toStdString());
     }
     target_ = nullptr;
 }
@@ -310,7 +312,7 @@ bool FolderWalker::acceptEntry(EntryInfo &entry)
             return false;
     }
     if (filtersActive_
-        && !criteria_.Files().Matches(folderText(), QFile::decodeName(QByteArray(entry.name(), qsizetype(entry.nameLength())))))
+        && !criteria_.Files().Matches(folderText(), zv::decodePath(QByteArray(entry.name(), qsizetype(entry.nameLength())))))
         return false;
     if (!scanner_.Active())
         return true;
@@ -325,7 +327,7 @@ void FolderWalker::report(EntryInfo &entry)
         return;
     TFileDetails details;
     details.Location = folderText();
-    details.Name = QFile::decodeName(QByteArray(entry.name(), qsizetype(entry.nameLength())));
+    details.Name = zv::decodePath(QByteArray(entry.name(), qsizetype(entry.nameLength())));
     details.Attributes = entry.attributes(true);
     details.Size = entry.size();
     details.CreatedTime = FileTimeToLocalDateTime(entry.created());
@@ -337,7 +339,7 @@ void FolderWalker::report(EntryInfo &entry)
 const QString &FolderWalker::folderText()
 {
     if (!currentFolderTextValid_) {
-        currentFolderText_ = QFile::decodeName(QByteArray::fromStdString(*currentFolder_));
+        currentFolderText_ = zv::decodePath(QByteArray::fromStdString(*currentFolder_));
         currentFolderTextValid_ = true;
     }
     return currentFolderText_;

@@ -1,5 +1,7 @@
 #include "file_stamp.h"
 
+#include "native_path.h"
+
 #include <QFile>
 
 #ifdef Q_OS_UNIX
@@ -17,7 +19,7 @@ FileStamp fileStamp(const QString &path)
 #ifdef Q_OS_UNIX
     // One system call: the settings cache asks before every read.
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(encodePath(path).constData(), &st) != 0)
         return stamp;
     stamp.exists = true;
     stamp.size = S_ISREG(st.st_mode) ? std::int64_t(st.st_size) : -1;

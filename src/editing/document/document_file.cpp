@@ -4,11 +4,11 @@
 
 #include "file_reader.h"
 #include "file_stamp.h"
+#include "native_path.h"
 #include "safe_file_writer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace zv {
 
@@ -143,7 +143,7 @@ SaveResult DocumentFile::writeTo(const QString &fileName, const QByteArray &utf8
         return result;
     }
 
-    if (QFileInfo::exists(fileName)) {
+    if (pathExists(fileName)) {
         const QString backup = backupFileName(fileName, m_settings.backupFiles);
         if (!backup.isEmpty() && !copyFileReplacing(resolveSymbolicLinks(fileName), backup))
             result.warning = QStringLiteral("Die Sicherungskopie %1 konnte nicht angelegt werden.").arg(native(backup));

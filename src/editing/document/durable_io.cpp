@@ -1,5 +1,7 @@
 #include "durable_io.h"
 
+#include "native_path.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,7 +62,7 @@ void ignoreFileSizeSignal()
 int maxFileNameBytes(const QString &folder)
 {
 #ifdef Q_OS_UNIX
-    const long limit = ::pathconf(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+    const long limit = ::pathconf(encodePath(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
                                   _PC_NAME_MAX);
     return limit > 0 ? int(qMin<long>(limit, 4096)) : 255;
 #else
@@ -103,7 +105,7 @@ int createUniqueFile(const QString &folder, const QString &prefix, int mode, QSt
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = QDir(folder).filePath(randomName(prefix));
-        const int fd = ::open(QFile::encodeName(candidate).constData(),
+        const int fd = ::open(encodePath(candidate).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd >= 0) {
             *path = candidate;
@@ -118,7 +120,7 @@ int createUniqueFile(const QString &folder, const QString &prefix, int mode, QSt
 
 void syncFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -143,12 +145,12 @@ bool writeFileDurably(const QString &path, const QByteArray &bytes, QString *cau
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (ok && ::rename(encodePath(temp).constData(), encodePath(path).constData()) != 0) {
         ok = false;
         error = errno;
     }
     if (!ok) {
-        ::unlink(QFile::encodeName(temp).constData());
+        ::unlink(encodePath(temp).constData());
         *cause = describeFileError(error);
         return false;
     }
@@ -166,10 +168,12 @@ bool writeFileDurably(const QString &path, const QByteArray &bytes, QString *cau
 
 void removeDurably(const QString &path)
 {
-    if (!QFile::remove(path))
-        return;
 #ifdef Q_OS_UNIX
+    if (::unlink(encodePath(path).constData()) != 0)
+        return;
     syncFolder(QFileInfo(path).absolutePath());
+#else
+    QFile::remove(path);
 #endif
 }
 

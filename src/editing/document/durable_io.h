@@ -3,8 +3,8 @@
 // the German words for why a file operation failed.
 //
 // Invariants:
-// - Paths go to the system through QFile::encodeName, so a name is the same
-//   bytes for every call here.
+// - Paths go to the system through encodePath (native_path.h), so a name is
+//   the same bytes for every call here, also one that is not valid UTF-8.
 // - A function that fails leaves errno-derived text in *cause (German,
 //   without a trailing full stop) and never leaves a half-created file of
 //   its own behind.

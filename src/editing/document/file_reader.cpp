@@ -1,6 +1,7 @@
 #include "file_reader.h"
 
 #include "durable_io.h"
+#include "native_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +92,7 @@ FileReadResult readRegularFile(const QString &path, qint64 maxBytes)
     };
 
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(encodePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT)
             return result; // NotFound

@@ -1,6 +1,7 @@
 #include "interrupted_saves.h"
 
 #include "durable_io.h"
+#include "native_path.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,14 +29,14 @@ QString &folderOverride()
 }
 
 // Paths as their raw bytes in hex: a name that is not valid UTF-8 survives.
-QByteArray encodePath(const QString &path)
+QByteArray pathToHex(const QString &path)
 {
-    return QFile::encodeName(path).toHex();
+    return encodePath(path).toHex();
 }
 
-QString decodePath(const QByteArray &hex)
+QString pathFromHex(const QByteArray &hex)
 {
-    return QFile::decodeName(QByteArray::fromHex(hex));
+    return decodePath(QByteArray::fromHex(hex));
 }
 
 struct Digest
@@ -48,8 +49,8 @@ struct Digest
 Digest digestOf(const QString &path)
 {
     Digest digest;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openForReading(file, path))
         return digest;
     QCryptographicHash hash(kHash);
     digest.size = 0;
@@ -73,7 +74,7 @@ Digest digestOf(const QString &path)
 bool saveInProgress(const QString &copy)
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(encodePath(copy).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return false;
     const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -108,8 +109,8 @@ bool SaveRecord::write(QString *cause)
     QByteArray text(kMagic);
     text += "\nState=";
     text += complete ? "complete" : "intent";
-    text += "\nTarget=" + encodePath(target);
-    text += "\nCopy=" + encodePath(copy);
+    text += "\nTarget=" + pathToHex(target);
+    text += "\nCopy=" + pathToHex(copy);
     if (complete) {
         text += "\nOldSize=" + QByteArray::number(oldSize) + "\nOldHash=" + oldHash;
         text += "\nNewSize=" + QByteArray::number(newSize) + "\nNewHash=" + newHash;
@@ -133,7 +134,7 @@ bool SaveRecord::write(QString *cause)
         ::close(fd);
         path = created;
 #else
-        path = QDir(folder).filePath(QStringLiteral("sicherung-%1").arg(contentHash(encodePath(target) + encodePath(copy)).left(12)));
+        path = QDir(folder).filePath(QStringLiteral("sicherung-%1").arg(contentHash(pathToHex(target) + pathToHex(copy)).left(12)));
 #endif
     }
     return writeFileDurably(path, text, cause);
@@ -164,9 +165,9 @@ bool SaveRecord::read(const QString &recordFile, SaveRecord *record)
         if (key == "State")
             r.complete = value == "complete";
         else if (key == "Target")
-            r.target = decodePath(value);
+            r.target = pathFromHex(value);
         else if (key == "Copy")
-            r.copy = decodePath(value);
+            r.copy = pathFromHex(value);
         else if (key == "OldSize")
             r.oldSize = value.toLongLong();
         else if (key == "OldHash")
@@ -229,12 +230,17 @@ bool restoreInterruptedSave(const InterruptedSave &save, QString *error)
                      .arg(QDir::toNativeSeparators(save.target), cause, QDir::toNativeSeparators(save.copy));
         return false;
     };
-    QFile copy(save.copy);
-    if (!copy.open(QIODevice::ReadOnly))
+    QFile copy;
+    if (!openForReading(copy, save.copy)) {
+#ifdef Q_OS_UNIX
+        return fail(describeFileError(errno));
+#else
         return fail(copy.errorString());
+#endif
+    }
 #ifdef Q_OS_UNIX
     // In place: the target keeps its inode, owner and links.
-    const int fd = ::open(QFile::encodeName(save.target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::open(encodePath(save.target).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0)
         return fail(describeFileError(errno));
     qint64 offset = 0;

@@ -1,6 +1,7 @@
 #include "recovery_store.h"
 
 #include "durable_io.h"
+#include "native_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +80,7 @@ bool readHeader(QFile &file, RecoveryCopy *copy)
         const QByteArray key = line.left(eq);
         const QByteArray value = line.mid(eq + 1).chopped(line.endsWith('\n') ? 1 : 0);
         if (key == "Datei")
-            copy->fileName = QFile::decodeName(QByteArray::fromHex(value));
+            copy->fileName = decodePath(QByteArray::fromHex(value));
         else if (key == "Titel")
             copy->caption = QString::fromUtf8(value);
         else if (key == "Kodierung")
@@ -97,7 +98,7 @@ bool readHeader(QFile &file, RecoveryCopy *copy)
 bool sessionAlive(const QString &lockFile)
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(encodePath(lockFile).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -158,7 +159,7 @@ bool RecoveryStore::beginSession(QString *cause)
     const QString session = randomName(QStringLiteral("s"));
     const QString lockFile = QDir(m_folder).filePath(session + QLatin1String(kLockSuffix));
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(encodePath(lockFile).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         *cause = describeFileError(errno, true);
         if (fd >= 0)
@@ -192,7 +193,7 @@ bool RecoveryStore::write(const QString &documentId, const RecoveryCopy &meta, c
     if (!beginSession(cause))
         return false;
     QByteArray bytes(kMagic);
-    bytes += "\nDatei=" + QFile::encodeName(meta.fileName).toHex();
+    bytes += "\nDatei=" + encodePath(meta.fileName).toHex();
     bytes += "\nTitel=" + meta.caption.toUtf8().replace('\n', ' ');
     bytes += QByteArray("\nKodierung=") + encodingName(meta.encoding);
     bytes += QByteArray("\nZeilenumbruch=") + lineBreakName(meta.lineBreak);

@@ -2,6 +2,7 @@
 
 #include "durable_io.h"
 #include "interrupted_saves.h"
+#include "native_path.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -45,6 +46,7 @@ QString cannotWrite(const QString &path, const QString &cause)
     return QStringLiteral("In %1 kann nicht geschrieben werden: %2.").arg(native(path), cause);
 }
 
+#ifndef Q_OS_UNIX
 bool copyContents(QFileDevice &from, QIODevice &to)
 {
     QByteArray buffer;
@@ -59,11 +61,12 @@ bool copyContents(QFileDevice &from, QIODevice &to)
     }
     return true;
 }
+#endif
 
 #ifdef Q_OS_UNIX
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return encodePath(path);
 }
 
 // A rename would split a hard link or hand the file to the current user.
@@ -278,11 +281,11 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString *error
     };
     step("copy-created");
 
-    QFile old(target);
+    QFile old;
     QCryptographicHash oldHash(QCryptographicHash::Md5);
     qint64 oldSize = 0;
-    bool copied = old.open(QIODevice::ReadOnly);
-    cause = copied ? 0 : EACCES;
+    bool copied = openForReading(old, target);
+    cause = copied ? 0 : errno;
     while (copied) {
         const QByteArray chunk = old.read(kChunk);
         if (chunk.isEmpty()) {
@@ -334,8 +337,8 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString *error
     }
 
     // Put the old content back from the copy.
-    QFile copy(copyPath);
-    bool restored = copy.open(QIODevice::ReadOnly);
+    QFile copy;
+    bool restored = openForReading(copy, copyPath);
     const QByteArray oldBytes = restored ? copy.readAll() : QByteArray();
     restored = restored && oldBytes.size() == oldSize && overwrite(fd, oldBytes.constData(), oldBytes.size(), "restore-chunk");
     if (restored) {
@@ -362,10 +365,10 @@ QString resolveSymbolicLinks(const QString &path)
 {
     QString current = path;
     for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-        const QFileInfo info(current);
-        if (!info.isSymLink())
+        const QString next = symbolicLinkTarget(current);
+        if (next.isEmpty())
             return current;
-        current = info.symLinkTarget();
+        current = next;
     }
     return path;
 }
@@ -420,14 +423,37 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
 
 bool copyFileReplacing(const QString &from, const QString &to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    QFile source;
+    if (!openForReading(source, from))
         return false;
+#ifdef Q_OS_UNIX
+    ignoreFileSizeSignal();
+    QString temp;
+    const int fd = createUniqueFile(QFileInfo(to).absolutePath(), QStringLiteral(".zv-"), 0666, &temp);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    while (ok) {
+        const QByteArray chunk = source.read(kChunk);
+        if (chunk.isEmpty()) {
+            ok = source.error() == QFileDevice::NoError;
+            break;
+        }
+        ok = writeAllTo(fd, chunk.constData(), chunk.size());
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(encoded(temp).constData(), encoded(to).constData()) == 0)
+        return true;
+    ::unlink(encoded(temp).constData());
+    return false;
+#else
     QSaveFile copy(to);
     copy.setDirectWriteFallback(false);
     if (!copy.open(QIODevice::WriteOnly) || !copyContents(source, copy))
         return false;
     return copy.commit();
+#endif
 }
 
 } // namespace zv

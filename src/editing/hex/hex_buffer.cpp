@@ -1,13 +1,15 @@
 #include "hex_buffer.h"
 
 #include "codepage.h"
+#include "durable_io.h"
+#include "native_path.h"
 
 #include <QChar>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
@@ -51,9 +53,21 @@ private:
 class FileSource : public HexByteSource
 {
 public:
-    FileSource(const QString &path, qint64 size) : m_file(path), m_size(size) {}
-    bool open() { return m_file.open(QIODevice::ReadOnly); }
+    explicit FileSource(const QString &path) : m_path(path) {}
+    bool open()
+    {
+        if (!openForReading(m_file, m_path)) {
+            m_error = errno;
+            return false;
+        }
+        m_size = m_file.size();
+        return true;
+    }
+#ifdef Q_OS_UNIX
+    QString errorString() const { return describeFileError(m_error); }
+#else
     QString errorString() const { return m_file.errorString(); }
+#endif
     qint64 size() const override { return m_size; }
     bool failed() const { return m_failed; }
 
@@ -112,8 +126,10 @@ private:
         return *slot;
     }
 
+    QString m_path;
+    int m_error = 0;
     mutable QFile m_file;
-    qint64 m_size;
+    qint64 m_size = 0;
     mutable std::vector<Block> m_cache;
     mutable quint64 m_clock = 0;
     mutable bool m_failed = false;
@@ -141,13 +157,12 @@ void HexBuffer::reset(std::unique_ptr<HexByteSource> original)
 
 bool HexBuffer::openFile(const QString &path, QString *error)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
+    if (!isRegularFilePath(path)) {
         if (error)
             *error = QStringLiteral("%1 ist keine normale Datei.").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    auto source = std::make_unique<FileSource>(path, info.size());
+    auto source = std::make_unique<FileSource>(path);
     if (!source->open()) {
         if (error)
             *error = QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")

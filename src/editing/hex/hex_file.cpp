@@ -1,10 +1,10 @@
 #include "hex_file.h"
 
 #include "file_stamp.h"
+#include "native_path.h"
 #include "safe_file_writer.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace zv {
 
@@ -24,7 +24,7 @@ void bindHexFile(DocumentFile &document, const QString &fileName)
 SaveResult saveHexBytes(DocumentFile &document, const QString &fileName, const QByteArray &bytes)
 {
     SaveResult result;
-    if (QFileInfo::exists(fileName)) {
+    if (pathExists(fileName)) {
         const QString backup = backupFileName(fileName, document.settings().backupFiles);
         if (!backup.isEmpty() && !copyFileReplacing(resolveSymbolicLinks(fileName), backup))
             result.warning = QStringLiteral("Die Sicherungskopie %1 konnte nicht angelegt werden.")

@@ -4,6 +4,7 @@
 #include "hex_file.h"
 #include "hex_text_bridge.h"
 #include "highlighter.h"
+#include "native_path.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
 #include "zp_class.h"
@@ -229,7 +230,7 @@ void TEditorTabSheet::setContentChanged(bool value)
 
 bool TEditorTabSheet::loadHexFile(const QString &fileName)
 {
-    if (!QFileInfo::exists(fileName))
+    if (!zv::pathExists(fileName))
         return false;
     QString error;
     if (!FHexEditor->openFile(fileName, &error)) {
@@ -502,7 +503,7 @@ void TEditorTabSheet::openWordAtCaret()
         if (!self.suffix().isEmpty())
             candidate += QLatin1Char('.') + self.suffix();
     }
-    if (!candidate.isEmpty() && !Filename().isEmpty() && QFileInfo(candidate).isFile()) {
+    if (!candidate.isEmpty() && !Filename().isEmpty() && zv::isRegularFilePath(candidate)) {
         if (FHost.openFile)
             FHost.openFile(candidate);
     } else if (FHost.showOpenDialog) {

@@ -2,6 +2,7 @@
 // per line; exit code 0 when something was found, 1 when nothing matched,
 // 2 on a usage error.
 #include "DAFindFile.h"
+#include "native_path.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -143,7 +144,7 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, outBuf, _IOFBF, sizeof(outBuf));
     qint64 found = 0;
     engine.OnFileMatch = [&found](TFindFile &, const TFileDetails &d) {
-        const QByteArray path = QFile::encodeName(d.Location + d.Name);
+        const QByteArray path = zv::encodePath(d.Location + d.Name);
         std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
         std::fputc('\n', stdout);
         ++found;
