@@ -2,6 +2,8 @@
 // withdraws its request, so a first instance that was busy never opens the
 // files of a start that went on with its own window.
 
+#include "native_path.h"
+#include "zl_cmdline.h"
 #include "zl_instance.h"
 
 #include <QCoreApplication>
@@ -51,4 +53,31 @@ TEST(HandOverChannel, RequestOfASenderThatGaveUpIsDropped)
     runEventsFor(200);
     EXPECT_TRUE(forwarded);
     EXPECT_EQ(received, QStringList({QStringLiteral("/tmp/on time.txt")}));
+}
+
+TEST(HandOverChannel, NameThatIsNotUtf8ArrivesWithItsBytes)
+{
+    const QString key = QStringLiteral("zvtest-handover-raw-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance receiver(key);
+    ASSERT_TRUE(receiver.tryLock());
+    ASSERT_TRUE(receiver.listen());
+    QStringList received;
+    QObject::connect(&receiver, &SingleInstance::commandLineReceived,
+                     [&received](const QString &line) { received << line; });
+
+    const QByteArray raw = "/tmp/caf\xe9 neu.txt";
+    const QString line = zv::buildForwardedLine({zv::decodePath(raw)}, QStringLiteral("/"));
+    std::atomic<bool> finished{false};
+    std::atomic<bool> forwarded{false};
+    std::thread sender([&] {
+        forwarded = SingleInstance(key).forward(line, 5000);
+        finished = true;
+    });
+    runEventsFor(5000, [&] { return finished && !received.isEmpty(); });
+    sender.join();
+    EXPECT_TRUE(forwarded);
+    ASSERT_EQ(received.size(), 1);
+    const QStringList args = zv::parseForwardedLine(received.first());
+    ASSERT_EQ(args.size(), 1);
+    EXPECT_EQ(zv::encodePath(args.first()), raw);
 }

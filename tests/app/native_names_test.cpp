@@ -1,0 +1,205 @@
+// A file whose name is not valid UTF-8 (here Latin-1 "café.txt") opens,
+// saves and reloads under its own bytes through every way in: the file
+// commands, the hex view, the command line, a drop and the file manager's
+// list. Qt's own name conversion would turn the byte into U+FFFD and report
+// the file missing.
+
+#include "dialog_answers.h"
+#include "hex_editor.h"
+#include "native_path.h"
+#include "zl_msgbx.h"
+#include "zp_class.h"
+#include "zp_filelist.h"
+#include "zp_program.h"
+#include "zp_tabs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+QByteArray readRaw(const QByteArray &path)
+{
+    QByteArray bytes;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return "<missing>";
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, n);
+    ::close(fd);
+    return bytes;
+}
+
+void writeRaw(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+QList<QByteArray> entriesOf(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(dir))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class NativeNames : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = QFile::encodeName(dir.path());
+        rawName = folder + "/caf\xe9.txt";
+        writeRaw(rawName, "alt\n");
+        program = std::make_unique<TZevrinProgram>();
+        program->Window().show();
+        dialogs.on<TwZvMessage>([this](TwZvMessage &dlg) {
+            messages << dlg.Headline() + QLatin1Char('|') + dlg.MessageText();
+            return int(mrOk);
+        });
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        // QTemporaryDir removes its tree through lossy names.
+        for (const QByteArray &name : entriesOf(folder))
+            ::unlink((folder + '/' + name).constData());
+    }
+
+    QString name() const { return zv::decodePath(rawName); }
+
+    TEditorTabSheet *sheetOf(const QString &fileName) const
+    {
+        for (TzvTabSheet *sheet : program->Files().Sheets())
+            if (auto *edit = qobject_cast<TEditorTabSheet *>(sheet); edit && edit->Filename() == fileName)
+                return edit;
+        return nullptr;
+    }
+
+    // The folder holds the file under its raw name and nothing else: no
+    // second file under a replacement character, no temporary leftovers.
+    void expectOnlyTheRawName() const
+    {
+        EXPECT_EQ(entriesOf(folder), QList<QByteArray>{"caf\xe9.txt"});
+    }
+
+    QTemporaryDir dir;
+    QByteArray folder;
+    QByteArray rawName;
+    DialogAnswers dialogs;
+    std::unique_ptr<TZevrinProgram> program;
+    QStringList messages;
+};
+} // namespace
+
+TEST_F(NativeNames, OpenEditSaveKeepsTheRawName)
+{
+    EXPECT_FALSE(QFileInfo::exists(name())) << "Qt's conversion must not find it, or the test proves nothing";
+    program->Files().LoadFile(name(), false);
+    ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    TEditorTabSheet *sheet = sheetOf(name());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Editor()->textBytes(), QByteArray("alt\n"));
+
+    sheet->Editor()->setCaret(0, 0);
+    QTest::keyClicks(sheet->Editor(), QStringLiteral("neu "));
+    ASSERT_TRUE(sheet->ContentChanged());
+    EXPECT_TRUE(sheet->SaveFile());
+    EXPECT_FALSE(sheet->ContentChanged());
+    EXPECT_EQ(readRaw(rawName), QByteArray("neu alt\n"));
+    expectOnlyTheRawName();
+
+    // Written by someone else, reloaded under the same name.
+    writeRaw(rawName, "drau\xdf" "en\n");
+    program->Window().Action(QStringLiteral("acFileReload"))->trigger();
+    EXPECT_EQ(sheet->Editor()->textBytes(), QByteArray("drau\xc3\x9f" "en\n"));
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+}
+
+TEST_F(NativeNames, HexViewOpensAndSavesTheRawName)
+{
+    program->Files().LoadFile(name(), true);
+    ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    TEditorTabSheet *sheet = sheetOf(name());
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->HexEdit());
+    EXPECT_EQ(sheet->HexEditor()->data(), QByteArray("alt\n"));
+    sheet->HexEditor()->setFocus();
+    sheet->HexEditor()->setCaretPosition(0);
+    QTest::keyClicks(sheet->HexEditor(), QStringLiteral("41"));
+    ASSERT_EQ(sheet->HexEditor()->data(), QByteArray("Alt\n"));
+    EXPECT_TRUE(sheet->SaveFile());
+    EXPECT_EQ(readRaw(rawName), QByteArray("Alt\n"));
+    expectOnlyTheRawName();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+}
+
+TEST_F(NativeNames, CommandLineOpensTheRawName)
+{
+    const QByteArray relative = "caf\xe9.txt";
+    const char *argv[] = {"zvpad3", rawName.constData(), relative.constData()};
+    const QStringList args = zv::commandLineArguments(3, argv);
+    ASSERT_EQ(zv::encodePath(args.at(0)), rawName);
+    // A relative name resolves against the current folder like any other.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    program->Window().ProcessParameters(args);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    TEditorTabSheet *sheet = sheetOf(name());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Editor()->textBytes(), QByteArray("alt\n"));
+    // "Datei … existiert nicht." would stand in the messages list.
+    EXPECT_EQ(program->Window().findChild<QListWidget *>(QStringLiteral("lbMessages"))->count(), 0);
+}
+
+TEST_F(NativeNames, DroppedUrlOpensTheRawName)
+{
+    program->Files().NewFile();
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + rawName.toPercentEncoding("/"))});
+    QWidget *area = program->Files().CurrentEditor()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    TEditorTabSheet *sheet = sheetOf(name());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Editor()->textBytes(), QByteArray("alt\n"));
+}
+
+TEST_F(NativeNames, FileManagerListNamesOpen)
+{
+    const std::vector<TFileEntry> entries = ListFolderFiles(dir.path(), false);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(zv::encodePath(entries[0].name), QByteArray("caf\xe9.txt"));
+    program->Files().LoadFile(dir.path() + QLatin1Char('/') + entries[0].name, false);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    ASSERT_TRUE(sheetOf(name()));
+}
+
+#endif
