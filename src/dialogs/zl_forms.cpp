@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -96,6 +97,45 @@ QFrame *createSeparatorLine(QWidget *parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+QWidget *createDialogButtonRow(QDialog *dialog, std::initializer_list<DialogButton> buttons,
+                               QList<QPushButton *> *created, const QMargins &margins)
+{
+    auto *row = new QWidget(dialog);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(margins);
+    layout->addStretch();
+    bool first = true;
+    for (const DialogButton &spec : buttons) {
+        auto *button = new QPushButton(spec.caption, row);
+        button->setObjectName(spec.objectName);
+        if (first)
+            button->setDefault(true);
+        else
+            button->setAutoDefault(false);
+        first = false;
+        button->setMinimumWidth(qMax(75, button->sizeHint().width()));
+        layout->addWidget(button);
+        if (const int result = spec.result; result != 0)
+            QObject::connect(button, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
+        if (created)
+            created->append(button);
+    }
+    return row;
+}
+
+QWidget *createOkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel, bool okCloses,
+                           const QMargins &margins)
+{
+    QList<QPushButton *> created;
+    QWidget *row = createDialogButtonRow(dialog,
+                                         {{QStringLiteral("Ok"), QStringLiteral("btOk"), okCloses ? 1 : 0},
+                                          {QStringLiteral("Abbrechen"), QStringLiteral("btCancel"), 2}},
+                                         &created, margins);
+    ok = created.at(0);
+    cancel = created.at(1);
+    return row;
 }
 
 } // namespace zv

@@ -8,8 +8,14 @@
 #include <QRect>
 #include <QWidget>
 
+#include <QList>
+#include <QMargins>
+
+#include <initializer_list>
+
 class QFrame;
 class QLabel;
+class QPushButton;
 
 namespace zv {
 // The place of a window of the given size centred over `owner` (or over the
@@ -29,6 +35,27 @@ QFrame *createHeadlineBand(QWidget *parent, QLabel *&label, const QString &text 
                            bool bold = true);
 // A sunken horizontal line between the parts of a dialog.
 QFrame *createSeparatorLine(QWidget *parent);
+
+// One button of a dialog's button row and the result it ends the dialog
+// with; 0 leaves the click to the dialog (a button that checks first).
+struct DialogButton
+{
+    QString caption;
+    QString objectName;
+    int result = 0;
+};
+
+// The right-aligned row of buttons at the foot of a dialog. The first
+// button is the default; the others never take Enter. Every button is at
+// least 75 pixels wide and ends the dialog with its result, if it has one. Returns the
+// row (not yet in a layout) and the buttons in *created, in order.
+QWidget *createDialogButtonRow(QDialog *dialog, std::initializer_list<DialogButton> buttons,
+                               QList<QPushButton *> *created, const QMargins &margins = QMargins(12, 8, 12, 8));
+
+// The common row: "Ok" ends the dialog with 1 (unless `okCloses` is false:
+// the dialog checks first) and "Abbrechen" with 2.
+QWidget *createOkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel, bool okCloses = true,
+                           const QMargins &margins = QMargins(12, 8, 12, 8));
 } // namespace zv
 
 class TZevrinForm : public QMainWindow

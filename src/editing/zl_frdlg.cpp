@@ -150,29 +150,17 @@ TwZvSearchReplace::TwZvSearchReplace(TZvFindReplaceType type, QWidget *parent)
     outer->addWidget(body);
     outer->addWidget(zv::createSeparatorLine(this));
 
-    auto *buttons = new QWidget(this);
-    auto *buttonLayout = new QHBoxLayout(buttons);
-    buttonLayout->setContentsMargins(12, 8, 12, 8);
-    buttonLayout->addStretch();
-    btOk = new QPushButton(QStringLiteral("OK"), buttons);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btReplaceAll = new QPushButton(QStringLiteral("&Alles ersetzen"), buttons);
-    btReplaceAll->setObjectName(QStringLiteral("btReplaceAll"));
-    btReplaceAll->setAutoDefault(false);
+    QList<QPushButton *> buttons;
+    outer->addWidget(zv::createDialogButtonRow(
+        this,
+        {{QStringLiteral("OK"), QStringLiteral("btOk"), ResultOk},
+         {QStringLiteral("&Alles ersetzen"), QStringLiteral("btReplaceAll"), ResultReplaceAll},
+         {QStringLiteral("Abbrechen"), QStringLiteral("btCancel"), ResultCancel}},
+        &buttons));
+    btOk = buttons.at(0);
+    btReplaceAll = buttons.at(1);
     btReplaceAll->setVisible(!find);
-    btCancel = new QPushButton(QStringLiteral("Abbrechen"), buttons);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-    for (QPushButton *b : {btOk, btReplaceAll, btCancel}) {
-        b->setMinimumWidth(qMax(75, b->sizeHint().width()));
-        buttonLayout->addWidget(b);
-    }
-    outer->addWidget(buttons);
-
-    connect(btOk, &QPushButton::clicked, this, [this] { done(ResultOk); });
-    connect(btReplaceAll, &QPushButton::clicked, this, [this] { done(ResultReplaceAll); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(ResultCancel); });
+    btCancel = buttons.at(2);
     cbFindText->setFocus();
 }
 

@@ -89,24 +89,7 @@ TwLineSort::TwLineSort(QWidget *parent)
     line2->setFrameShape(QFrame::HLine);
     line2->setFrameShadow(QFrame::Sunken);
     outer->addWidget(line2);
-    auto *buttons = new QWidget(this);
-    auto *buttonLayout = new QHBoxLayout(buttons);
-    buttonLayout->setContentsMargins(12, 8, 12, 8);
-    buttonLayout->addStretch();
-    btOk = new QPushButton(QStringLiteral("Ok"), buttons);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Abbrechen"), buttons);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-    for (QPushButton *b : {btOk, btCancel}) {
-        b->setMinimumWidth(qMax(75, b->sizeHint().width()));
-        buttonLayout->addWidget(b);
-    }
-    outer->addWidget(buttons);
-
-    connect(btOk, &QPushButton::clicked, this, [this] { done(1); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
+    outer->addWidget(zv::createOkCancelRow(this, btOk, btCancel));
     connect(cbColumn, &QCheckBox::toggled, this, &TwLineSort::updateColumnEdits);
     updateColumnEdits();
 }

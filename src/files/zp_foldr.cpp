@@ -63,22 +63,7 @@ TwFavFolderEdit::TwFavFolderEdit(const QStringList &filterNames, QWidget *parent
     outer->addWidget(body);
 
     outer->addWidget(zv::createSeparatorLine(this));
-    auto *buttons = new QWidget(this);
-    auto *buttonLayout = new QHBoxLayout(buttons);
-    buttonLayout->setContentsMargins(12, 8, 12, 8);
-    buttonLayout->addStretch();
-    btOk = new QPushButton(QStringLiteral("Ok"), buttons);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Abbrechen"), buttons);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-    for (QPushButton *b : {btOk, btCancel}) {
-        b->setMinimumWidth(qMax(75, b->sizeHint().width()));
-        buttonLayout->addWidget(b);
-    }
-    outer->addWidget(buttons);
-
+    outer->addWidget(zv::createOkCancelRow(this, btOk, btCancel, false));
     pickFolder = [this](const QString &start) {
         return QFileDialog::getExistingDirectory(this, QStringLiteral("Verzeichnis auswählen"), start);
     };
@@ -92,7 +77,6 @@ TwFavFolderEdit::TwFavFolderEdit(const QStringList &filterNames, QWidget *parent
         if (Confirm())
             done(1);
     });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
 }
 
 void TwFavFolderEdit::LoadValues(const QString &title, const QString &folder, int filter)

@@ -30,23 +30,10 @@ QVBoxLayout *beginPrintDialog(QDialog &dialog, QLabel *&headline, const QString 
 
 void addDialogButtons(QDialog &dialog)
 {
-    auto *buttons = new QWidget(&dialog);
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(12, 0, 12, 12);
-    row->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("Ok"), buttons);
-    ok->setObjectName(QStringLiteral("btOk"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), buttons);
-    cancel->setObjectName(QStringLiteral("btCancel"));
-    cancel->setAutoDefault(false);
-    for (QPushButton *b : {ok, cancel}) {
-        b->setMinimumWidth(qMax(75, b->sizeHint().width()));
-        row->addWidget(b);
-    }
-    static_cast<QVBoxLayout *>(dialog.layout())->addWidget(buttons);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(1); });
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.done(2); });
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+    static_cast<QVBoxLayout *>(dialog.layout())
+        ->addWidget(createOkCancelRow(&dialog, ok, cancel, true, QMargins(12, 0, 12, 12)));
 }
 
 } // namespace zv

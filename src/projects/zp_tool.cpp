@@ -180,24 +180,7 @@ TwEditTool::TwEditTool(QWidget *parent)
     outer->addWidget(body);
 
     outer->addWidget(zv::createSeparatorLine(this));
-    auto *buttons = new QWidget(this);
-    auto *buttonLayout = new QHBoxLayout(buttons);
-    buttonLayout->setContentsMargins(12, 8, 12, 8);
-    buttonLayout->addStretch();
-    btOk = new QPushButton(QStringLiteral("Ok"), buttons);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Abbrechen"), buttons);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-    for (QPushButton *b : {btOk, btCancel}) {
-        b->setMinimumWidth(qMax(75, b->sizeHint().width()));
-        buttonLayout->addWidget(b);
-    }
-    outer->addWidget(buttons);
-
-    connect(btOk, &QPushButton::clicked, this, [this] { done(1); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
+    outer->addWidget(zv::createOkCancelRow(this, btOk, btCancel));
     connect(edShortCut, &TShortCutEdit::escapePressed, this, [this] { done(2); });
     connect(edShortCut, &TShortCutEdit::refused, txShortCutRefused, &QLabel::setText);
 }
