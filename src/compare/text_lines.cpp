@@ -1,12 +1,14 @@
 #include "text_lines.h"
 
 #include "line_breaks.h"
+#include "native_path.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -36,15 +38,15 @@ bool isValidUtf8(QByteArrayView bytes)
     return !utf8.hasError();
 }
 
-QString cannotRead(const QString &path, const QFile &file)
+QString cannotRead(const QString &path, bool denied)
 {
-    const QFileInfo info(path);
+    const zv::PathType type = zv::pathType(path);
     QString reason;
-    if (info.isDir())
+    if (type == zv::PathType::Folder)
         reason = QStringLiteral("Es ist ein Ordner.");
-    else if (!info.exists())
+    else if (type == zv::PathType::Missing)
         reason = QStringLiteral("Sie existiert nicht.");
-    else if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
+    else if (denied)
         reason = QStringLiteral("Der Zugriff wurde verweigert.");
     else
         reason = QStringLiteral("Lesefehler.");
@@ -110,14 +112,19 @@ QByteArrayView TTextFileLines::rawLine(int index) const
 bool TTextFileLines::load(const QString &path, QString *error)
 {
     setBytes(QByteArray());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = cannotRead(path, file);
+    QFile file;
+    if (!zv::openForReading(file, path)) {
+#ifdef Q_OS_UNIX
+        const bool denied = errno == EACCES || errno == EPERM;
+#else
+        const bool denied = file.error() == QFileDevice::PermissionsError || !QFileInfo(path).isReadable();
+#endif
+        *error = cannotRead(path, denied);
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        *error = cannotRead(path, file);
+        *error = cannotRead(path, false);
         return false;
     }
     setBytes(bytes);

@@ -7,6 +7,7 @@
 // Line numbers count from 1. Exit status: 0 equal, 1 different, 2 trouble.
 #include "Diff.h"
 #include "compare_texts.h"
+#include "native_path.h"
 #include "text_lines.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,7 @@ QByteArray recordLine(const TCompareRec &rec, const TTextFileLines &file1, const
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    const QStringList args = zv::commandLineArguments(argc, argv);
     if (args.size() != 2) {
         writeErr(QStringLiteral("Aufruf: zvdiff DATEI1 DATEI2"));
         return 2;

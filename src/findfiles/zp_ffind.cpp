@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "file_reader.h"
 #include "found_files_model.h"
+#include "native_path.h"
 #include "text_codec.h"
 #include "zl_msgbx.h"
 #include "zp_class.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
@@ -499,8 +499,8 @@ namespace {
 TfrFileFinder::PreviewText readPreview(const QString &path)
 {
     TfrFileFinder::PreviewText loaded;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
+    const zv::PathType type = zv::pathType(path);
+    if (type == zv::PathType::Folder || type == zv::PathType::Other) {
         loaded.status = TfrFileFinder::PreviewText::NotRegular;
         return loaded;
     }

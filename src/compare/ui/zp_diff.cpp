@@ -4,6 +4,7 @@
 #include "text_lines.h"
 
 #include "codepage.h"
+#include "native_path.h"
 #include "text_codec.h"
 #include "zp_class.h"
 #include "zp_syn.h"
@@ -68,8 +69,8 @@ TPathLabel *pathLabel(QLabel *label)
 // The file's text as the editor would show it, as lines.
 bool readFileLines(const QString &fileName, QStringList *lines)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!zv::openForReading(file, fileName))
         return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -226,7 +227,7 @@ void TfrTextDiff::Init(const QString &firstFile, const QString &secondFile)
 bool TfrTextDiff::LoadSide(TDiffSide side, const QString &fileName)
 {
     QStringList lines;
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile() || !readFileLines(fileName, &lines))
+    if (fileName.isEmpty() || !zv::isRegularFilePath(fileName) || !readFileLines(fileName, &lines))
         return false;
     const QString path = QFileInfo(fileName).absoluteFilePath();
     TZevrinSynEdit *editor = pane(side);

@@ -119,7 +119,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Options o;
-    const int early = parseArguments(app.arguments(), o);
+    // Folder names keep their bytes also when they are not UTF-8.
+    const int early = parseArguments(QStringList{app.arguments().first()} + zv::commandLineArguments(argc, argv), o);
     if (early >= 0)
         return early;
     if (o.folders.isEmpty())
