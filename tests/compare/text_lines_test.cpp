@@ -1,10 +1,14 @@
 #include "text_lines.h"
 
+#include "native_path.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -66,5 +70,23 @@ TEST(TextLines, MissingFileGivesAGermanMessage)
     EXPECT_TRUE(error.contains("kann nicht gelesen werden")) << error.toStdString();
     EXPECT_EQ(file.count(), 0);
 }
+
+#ifdef Q_OS_UNIX
+TEST(TextLines, FileNameThatIsNotUtf8IsRead)
+{
+    QTemporaryDir dir;
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9.txt";
+    FILE *out = std::fopen(raw.constData(), "wb");
+    ASSERT_TRUE(out);
+    std::fputs("eins\nzwei\n", out);
+    std::fclose(out);
+    TTextFileLines file;
+    QString error;
+    EXPECT_TRUE(file.load(zv::decodePath(raw), &error)) << error.toStdString();
+    EXPECT_EQ(file.lines(), (QStringList{"eins", "zwei"}));
+    // QTemporaryDir removes its tree through lossy names.
+    std::remove(raw.constData());
+}
+#endif
 
 } // namespace
