@@ -3,6 +3,8 @@
 
 #include "test_util.h"
 
+#include "file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -31,28 +33,6 @@ protected:
 };
 
 #ifdef Q_OS_UNIX
-// Writes beyond `bytes` fail as on a full disk while this lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 ino_t inodeOf(const QString &path)
 {
@@ -121,7 +101,7 @@ TEST_F(DocumentSaveTest, FullDiskLeavesTheOldFileAndTheState)
     const qint64 stamp = doc.TimeStamp();
     SaveResult result;
     {
-        FileSizeLimit limit(4096);
+        zvtest::FileSizeLimit limit(4096);
         result = doc.SaveFile(QByteArray(100000, 'x'));
     }
     EXPECT_FALSE(result.ok);
@@ -146,7 +126,7 @@ TEST_F(DocumentSaveTest, HardLinkIsWrittenInPlaceAndRestoredOnFailure)
 
     SaveResult result;
     {
-        FileSizeLimit limit(4096);
+        zvtest::FileSizeLimit limit(4096);
         result = doc.SaveFile(QByteArray(100000, 'y'));
     }
     EXPECT_FALSE(result.ok);

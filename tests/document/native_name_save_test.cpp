@@ -6,6 +6,8 @@
 #include "interrupted_saves.h"
 #include "native_path.h"
 
+#include "file_size_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -81,28 +83,6 @@ protected:
     QByteArray folder;
 };
 
-// Writes beyond `bytes` fail as on a full disk while this lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 } // namespace
 
 TEST_F(NativeNameSave, AtomicSaveWithBackupCopy)
@@ -145,7 +125,7 @@ TEST_F(NativeNameSave, HardLinkIsWrittenInPlaceAndKeptOnFailure)
 
     SaveResult failed;
     {
-        FileSizeLimit limit(4096);
+        zvtest::FileSizeLimit limit(4096);
         failed = doc.SaveFile(QByteArray(100000, 'y'));
     }
     EXPECT_FALSE(failed.ok);
