@@ -3,6 +3,7 @@
 // file that was deleted says so.
 
 #include "dialog_answers.h"
+#include "hex_editor.h"
 #include "test_util.h"
 #include "zl_msgbx.h"
 #include "zp_class.h"
@@ -76,4 +77,40 @@ TEST_F(FileFaults, ReloadingADeletedFileSaysSoAndKeepsTheText)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("existiert nicht mehr"))) << qPrintable(messages[0]);
     EXPECT_EQ(program->Files().CurrentEditSheet()->Editor()->textBytes(), QByteArray(10000, 'a'));
+}
+
+// A file over the size the text view may load is offered in the hex view,
+// which reads it block by block; "Nein" leaves it closed.
+TEST_F(FileFaults, FileTooBigForTheTextViewIsOfferedInTheHexView)
+{
+    program->Window().IniFile().WriteInteger(QStringLiteral("Options"), QStringLiteral("MaxFileSizeMB"), 1);
+    const QString big = dir.filePath("big.bin");
+    QByteArray bytes(3 << 20, 'x');
+    bytes[1 << 20] = '\xfe';
+    zvtest::writeBytes(big, bytes);
+
+    QList<int> answers = {int(mrNo), int(mrYes)};
+    dialogs.on<TwZvMessage>([&](TwZvMessage &dlg) {
+        messages << dlg.Headline() + QLatin1Char('|') + dlg.MessageText();
+        return answers.takeFirst();
+    });
+    program->Window().Action(QStringLiteral("acFileNew"))->trigger();
+    const int tabsBefore = program->Window().pcEditorWidget()->count();
+    program->Files().LoadFile(big, false);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Die Datei ist zu groß für die Textansicht.|")))
+        << qPrintable(messages[0]);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Hex-Ansicht"))) << qPrintable(messages[0]);
+    EXPECT_FALSE(program->Files().CurrentEditSheet()->HexEdit());
+    EXPECT_TRUE(program->Files().CurrentEditSheet()->Filename().isEmpty());
+
+    program->Files().LoadFile(big, false);
+    ASSERT_EQ(messages.size(), 2);
+    TEditorTabSheet *sheet = program->Files().CurrentEditSheet();
+    ASSERT_TRUE(sheet->HexEdit());
+    EXPECT_EQ(sheet->Filename(), big);
+    EXPECT_EQ(sheet->HexEditor()->dataSize(), bytes.size());
+    EXPECT_EQ(sheet->HexEditor()->buffer().read(1 << 20, 1), QByteArray("\xfe"));
+    EXPECT_FALSE(sheet->ContentChanged());
+    EXPECT_EQ(program->Window().pcEditorWidget()->count(), tabsBefore);
 }

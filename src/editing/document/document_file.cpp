@@ -94,6 +94,7 @@ LoadResult DocumentFile::LoadFile(const QString &fileName)
     if (read.status != FileReadResult::Read) {
         result.status = read.status == FileReadResult::NotFound ? LoadResult::NotFound : LoadResult::Failed;
         result.error = read.error;
+        result.tooBig = read.tooBig;
         return result;
     }
     const qint64 timeStamp = read.mtimeNs;

@@ -32,6 +32,7 @@ struct LoadResult
     enum Status { Loaded, NotFound, Failed };
     Status status = NotFound;
     QString error;   // German, for the user; empty unless Failed
+    bool tooBig = false; // Failed because the file exceeds what the text view may load
     QByteArray utf8; // the text for the editor
 };
 

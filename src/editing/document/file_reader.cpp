@@ -85,6 +85,7 @@ FileReadResult readRegularFile(const QString &path, qint64 maxBytes)
         return fail(QStringLiteral("%1 ist keine normale Datei und wird nicht geöffnet.").arg(native(path)));
     };
     const auto tooBig = [&](qint64 size, qint64 limit) {
+        result.tooBig = true;
         return fail(QStringLiteral("Die Datei %1 ist zu groß zum Öffnen (%2 MB). Geöffnet werden Dateien bis "
                                    "%3 MB; die Grenze setzen der freie Arbeitsspeicher und die Einstellung "
                                    "Options/MaxFileSizeMB.")

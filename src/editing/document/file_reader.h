@@ -20,6 +20,7 @@ struct FileReadResult
     enum Status { Read, NotFound, Failed };
     Status status = NotFound;
     QString error; // German; set when Failed
+    bool tooBig = false; // Failed because the file exceeds what may be loaded
     QByteArray bytes;
     qint64 mtimeNs = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "hex_editor.h"
 #include "hex_file.h"
+#include "file_reader.h"
 #include "hex_text_bridge.h"
 #include "highlighter.h"
 #include "native_path.h"
@@ -260,6 +261,8 @@ bool TEditorTabSheet::LoadFile(const QString &fileName)
     if (result.status == zv::LoadResult::NotFound)
         return false;
     if (result.status == zv::LoadResult::Failed) {
+        if (result.tooBig)
+            return offerHexView(fileName, result.error);
         MessageDialog(QStringLiteral("Die Datei kann nicht geöffnet werden."), result.error, mtError,
                       mbOKOnly);
         return false;
@@ -279,8 +282,33 @@ bool TEditorTabSheet::LoadFile(const QString &fileName)
     return true;
 }
 
+bool TEditorTabSheet::offerHexView(const QString &fileName, const QString &why)
+{
+    // The hex view reads the file block by block as it is shown, so a file
+    // too big for the text view can still be looked at and searched.
+    const int answer =
+        MessageDialog(QStringLiteral("Die Datei ist zu groß für die Textansicht."),
+                      why + QStringLiteral("\n\nSoll die Datei in der Hex-Ansicht geöffnet werden? Die Hex-Ansicht liest "
+                                           "die Datei nur stückweise."),
+                      mtConfirmation, TMsgDlgButtons(msgButton(mbYes) | msgButton(mbNo)));
+    if (answer != mrYes || !setHexEdit(true))
+        return false;
+    return loadHexFile(fileName);
+}
+
 bool TEditorTabSheet::writeHexDocument(const QString &fileName, bool bindName)
 {
+    // A save holds all bytes in memory (below); more than the program can
+    // safely hold would end it with every other tab's edits.
+    if (const qint64 limit = zv::safeLoadLimit(); FHexEditor->dataSize() > limit) {
+        MessageDialog(QStringLiteral("Die Datei kann nicht gespeichert werden."),
+                      QStringLiteral("Die Daten sind zu groß zum Speichern (%1 MB); der freie Arbeitsspeicher reicht "
+                                     "für %2 MB. Die Änderungen bleiben im Tab erhalten.")
+                          .arg(FHexEditor->dataSize() >> 20)
+                          .arg(limit >> 20),
+                      mtError, mbOKOnly);
+        return false;
+    }
     const qint64 anchor = FHexEditor->hasSelection() ? FHexEditor->selectionStart() : FHexEditor->caretPosition();
     const qint64 caret = FHexEditor->hasSelection() ? FHexEditor->selectionEnd() : FHexEditor->caretPosition();
     // The whole content is in memory before the file is replaced: a lazy

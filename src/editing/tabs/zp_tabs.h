@@ -164,6 +164,8 @@ private:
     bool writeDocument(const QString &fileName, bool bindName);
     bool writeHexDocument(const QString &fileName, bool bindName);
     bool loadHexFile(const QString &fileName);
+    // Asks whether a file too big for the text view opens in the hex view.
+    bool offerHexView(const QString &fileName, const QString &why);
     void applyHexFont();
     void openWordAtCaret();
     void onHighlighterChanged();
