@@ -1,5 +1,7 @@
 #include "native_path.h"
 
+#include "codepage.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,39 +21,15 @@ namespace zv {
 namespace {
 constexpr char16_t kEscapeBase = 0xDC00;
 
-// The length of the well-formed UTF-8 sequence at p (n bytes left), or 0.
-// Strict: no overlong forms, no encoded surrogates, nothing above U+10FFFF.
-int validSequenceLength(const uchar *p, qsizetype n)
+// The length of the well-formed UTF-8 sequence at data[i], or 0.
+int validSequenceLength(const char *data, qsizetype size, qsizetype i)
 {
-    const uchar lead = p[0];
-    if (lead < 0x80)
-        return 1;
-    int length = 0;
-    uchar low = 0x80;
-    uchar high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
+    const qsizetype start = i;
+    const char32_t ch = nextUtf8(data, size, i);
+    // nextUtf8 steps one byte over what is not UTF-8; a real U+FFFD is three.
+    if (ch == 0xFFFD && i - start == 1)
         return 0;
-    }
-    if (n < length || p[1] < low || p[1] > high)
-        return 0;
-    for (int k = 2; k < length; ++k)
-        if ((p[k] & 0xC0) != 0x80)
-            return 0;
-    return length;
+    return int(i - start);
 }
 
 bool isEscapedByte(char16_t unit)
@@ -75,11 +53,11 @@ qsizetype nextEscape(const char16_t *units, qsizetype size, qsizetype from)
 
 QString decodePath(const QByteArray &bytes)
 {
-    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const char *data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
-        const int length = validSequenceLength(data + i, size - i);
+        const int length = validSequenceLength(data, size, i);
         if (length == 0)
             break;
         i += length;
@@ -91,13 +69,13 @@ QString decodePath(const QByteArray &bytes)
     result.reserve(size);
     qsizetype runStart = 0;
     while (i < size) {
-        const int length = validSequenceLength(data + i, size - i);
+        const int length = validSequenceLength(data, size, i);
         if (length > 0) {
             i += length;
             continue;
         }
         result += QFile::decodeName(bytes.mid(runStart, i - runStart));
-        result += QChar(char16_t(kEscapeBase + data[i]));
+        result += QChar(char16_t(kEscapeBase + uchar(data[i])));
         runStart = ++i;
     }
     result += QFile::decodeName(bytes.mid(runStart));

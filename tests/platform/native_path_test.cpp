@@ -35,6 +35,8 @@ const NameCase kNames[] = {
     {"0x80 at the start", "\x80" "abc", false},
     {"escape beside a four-byte character", "\xf0\x90\x82\x80\x80", false},
     {"valid and invalid mixed", "\xc3\xa4\xe4\xc3\xa4", false},
+    {"a real replacement character", "a\xef\xbf\xbd" "b", true},
+    {"a real replacement character beside an invalid byte", "\xef\xbf\xbd\xe9", false},
 };
 
 } // namespace
