@@ -325,5 +325,19 @@ TEST_F(SynEdit, BigDocumentsAreStyledInIdleTime)
     editor.setTextBytes("small");
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
               QsciScintillaBase::SC_IDLESTYLING_NONE);
+
+    // Above the background styling limit only the way to what is shown is
+    // styled; the limit follows the settings as they change.
+    QTemporaryDir dir;
+    TzvIniFile ini(dir.filePath("zvpad3.ini"), TzvIniFile::TzvIniFileOptions{});
+    ini.WriteInteger("Editor", "BackgroundStylingLimit", 1);
+    editor.UpdateSettings(&ini);
+    editor.setTextBytes(QByteArray("int x;\n").repeated((2 << 20) / 7));
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
+              QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE);
+    ini.WriteInteger("Editor", "BackgroundStylingLimit", 4);
+    editor.UpdateSettings(&ini);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
+              QsciScintillaBase::SC_IDLESTYLING_ALL);
 }
 } // namespace

@@ -28,6 +28,7 @@ EditorSettings readEditorSettings(const TzvIniFile *ini)
     s.showLineNumbersMod5 = boolean("ShowLineNumbersMod5", s.showLineNumbersMod5);
     s.rightEdge = integer("RightEdge", s.rightEdge);
     s.rightEdgeColor = integer("RightEdgeColor", s.rightEdgeColor);
+    s.backgroundStylingLimitMB = qMax(0, integer("BackgroundStylingLimit", s.backgroundStylingLimitMB));
     s.activeLine = integer("ActiveLine", s.activeLine);
     return s;
 }

@@ -173,6 +173,7 @@ void TZevrinSynEdit::applySettings(const EditorSettings &s)
     setMarginsForegroundColor(palette().color(QPalette::ButtonText));
     updateGutter();
     setEdgeMode(s.rightEdge > 0 ? EdgeLine : EdgeNone);
+    applyIdleStyling();
     setEdgeColumn(s.rightEdge);
     setEdgeColor(colorOf(s.rightEdgeColor, QColor(192, 192, 192)));
     const QColor activeLine = zv::DelphiColor(s.activeLine).toQColor();
@@ -286,8 +287,12 @@ void TZevrinSynEdit::applyHighlighterStyles()
 
 void TZevrinSynEdit::applyIdleStyling()
 {
-    const bool big = byteLength() > kIdleStylingBytes;
-    SendScintilla(SCI_SETIDLESTYLING, big ? SC_IDLESTYLING_ALL : SC_IDLESTYLING_NONE);
+    const qint64 size = byteLength();
+    int mode = SC_IDLESTYLING_NONE;
+    if (size > kIdleStylingBytes)
+        mode = size > qint64(m_settings.backgroundStylingLimitMB) << 20 ? SC_IDLESTYLING_TOVISIBLE
+                                                                         : SC_IDLESTYLING_ALL;
+    SendScintilla(SCI_SETIDLESTYLING, mode);
 }
 
 void TZevrinSynEdit::setTextBytes(const QByteArray &utf8)

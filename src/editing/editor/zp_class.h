@@ -10,7 +10,9 @@
 //   every change (the modification event mask is narrowed, so textChanged()
 //   does not fire: use modificationChanged() and cursorPositionChanged()),
 //   accessibility does not count them on every update, and documents above
-//   kIdleStylingBytes are styled in idle time instead of before painting.
+//   kIdleStylingBytes are styled in idle time instead of before painting,
+//   and above the settings' background styling limit only up to what is
+//   shown, never on through the rest of the file.
 // - Ten bookmarks 0..9, each a marker with its own column; moving text moves
 //   the marker's line.
 
