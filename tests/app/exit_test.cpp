@@ -5,10 +5,12 @@
 #include "test_util.h"
 #include "zl_msgbx.h"
 #include "zp_class.h"
+#include "zp_exit.h"
 #include "zp_program.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -76,4 +78,29 @@ TEST_F(Leaving, EachAnswerIsGivenOnce)
         dialogs.clear();
         program.reset();
     }
+}
+
+// Two changed texts, one never saved: the list comes once; a cancelled
+// "Speichern unter" keeps the window and asks nothing more.
+TEST_F(Leaving, CancelledSaveAsEndsTheExitWithoutAskingAgain)
+{
+    program->Window().Action(QStringLiteral("acFileNew"))->trigger();
+    QTest::keyClicks(program->Files().CurrentEditor(), QStringLiteral("unsaved"));
+    int lists = 0;
+    int saveDialogs = 0;
+    dialogs.on<TwSaveOpenBuffers>([&](TwSaveOpenBuffers &dlg) {
+        ++lists;
+        dlg.finish(TwSaveOpenBuffers::SaveAll);
+        return int(QDialog::Accepted);
+    });
+    dialogs.on<QFileDialog>([&](QFileDialog &) {
+        ++saveDialogs;
+        return int(QDialog::Rejected);
+    });
+    program->Window().Action(QStringLiteral("acTerminate"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(saveDialogs, 1);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(program->Window().isVisible());
 }
