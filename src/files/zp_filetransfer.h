@@ -8,6 +8,11 @@
 // - A move deletes a source only after its copy is complete; within one
 //   file system it is a rename, which either happens or does not.
 // - A folder is never copied or moved into itself.
+// - Names reach the system through the path codec (native_fileops.h), so a
+//   name that is not valid UTF-8 is copied, moved and deleted as it is; a
+//   symbolic link inside a folder is never followed by a delete.
+// - A copied file appears under its name only when complete and keeps the
+//   source's permissions.
 
 #include <QString>
 #include <QStringList>

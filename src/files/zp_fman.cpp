@@ -1,5 +1,6 @@
 #include "zp_fman.h"
 
+#include "native_fileops.h"
 #include "native_path.h"
 #include "zl_modal.h"
 #include "zl_msgbx.h"
@@ -742,12 +743,12 @@ void TfrFileManager::renameSelected()
         return;
     }
     const QString target = info.dir().filePath(name);
-    // QFile::rename refuses an existing target: nothing is overwritten.
-    if (QFileInfo::exists(target) || !QFile::rename(info.filePath(), target)) {
+    // The rename refuses an existing target: nothing is overwritten.
+    if (zv::pathEntryExists(target) || !zv::renameNoReplace(info.filePath(), target)) {
         showError(QStringLiteral("Die Datei kann nicht umbenannt werden."),
-                  QFileInfo::exists(target) ? QStringLiteral("\"%1\" existiert bereits.").arg(name)
-                                            : QStringLiteral("\"%1\" kann nicht umbenannt werden.")
-                                                  .arg(info.filePath()));
+                  zv::pathEntryExists(target) ? QStringLiteral("\"%1\" existiert bereits.").arg(name)
+                                              : QStringLiteral("\"%1\" kann nicht umbenannt werden.")
+                                                    .arg(info.filePath()));
         return;
     }
     FPendingSelection = name;
@@ -765,11 +766,11 @@ void TfrFileManager::newFolder()
         return;
     const QString problem = nameProblem(name);
     const QString target = QDir(parent).filePath(name);
-    if (!problem.isEmpty() || QFileInfo::exists(target) || !QDir(parent).mkdir(name)) {
+    if (!problem.isEmpty() || zv::pathEntryExists(target) || !zv::makeFolder(target)) {
         showError(QStringLiteral("Der Ordner kann nicht angelegt werden."),
-                  !problem.isEmpty() ? problem
-                  : QFileInfo::exists(target) ? QStringLiteral("\"%1\" existiert bereits.").arg(name)
-                                              : QStringLiteral("\"%1\" kann nicht angelegt werden.").arg(target));
+                  !problem.isEmpty()            ? problem
+                  : zv::pathEntryExists(target) ? QStringLiteral("\"%1\" existiert bereits.").arg(name)
+                                                : QStringLiteral("\"%1\" kann nicht angelegt werden.").arg(target));
         return;
     }
     BrowseTo(target);

@@ -3,6 +3,9 @@
 #include "zp_filetransfer.h"
 #include "zp_fmanfilter.h"
 
+#include "native_fileops.h"
+#include "native_path.h"
+
 #include "test_util.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,12 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 QList<TFileFilterEntry> filters()
@@ -132,6 +141,82 @@ TEST(FileTransfer, PermanentDeleteReportsWhatFailed)
     EXPECT_FALSE(QFile::exists(dir.filePath("d.txt")));
     EXPECT_EQ(DeleteFilesPermanently({dir.filePath("none.txt")}).size(), 1);
 }
+
+#ifdef Q_OS_UNIX
+namespace {
+void writeRaw(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+// QTemporaryDir would miss the names that are not UTF-8.
+struct RawTreeRemover
+{
+    QStringList folders;
+    ~RawTreeRemover()
+    {
+        for (const QString &folder : folders)
+            zv::removeTree(folder);
+    }
+};
+
+QByteArray readRaw(const QByteArray &path)
+{
+    QFile file;
+    return zv::openForReading(file, zv::decodePath(path)) ? file.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+// Folders are copied, moved and deleted entry by entry under the entries'
+// own bytes; a symbolic link inside is copied as what it points to and
+// deleted as a link, never followed out of the folder.
+TEST(FileTransfer, FolderTreesWithNamesThatAreNotUtf8)
+{
+    QTemporaryDir src, dst, outside;
+    const RawTreeRemover remover{{src.path(), dst.path()}};
+    const QByteArray from = QFile::encodeName(src.path()) + "/d\xe9";
+    const QByteArray to = QFile::encodeName(dst.path()) + "/d\xe9";
+    const QByteArray moved = QFile::encodeName(dst.path()) + "/d\xe9 (2)";
+    zvtest::writeBytes(outside.filePath("kept.txt"), "kept");
+    ASSERT_EQ(::mkdir(from.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((from + "/in\xfc").constData(), 0755), 0);
+    writeRaw(from + "/in\xfc/f\xe9.txt", "tief");
+    ASSERT_EQ(::symlink(QFile::encodeName(outside.filePath("kept.txt")).constData(), (from + "/link").constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside.path()).constData(), (from + "/folderlink").constData()), 0);
+    const QString tree = zv::decodePath(from);
+
+    // A link to a folder is no file to copy: the copy fails with the cause.
+    TTransferResult r = TransferFiles({tree}, dst.path(), false);
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors.first().contains("Ordner")) << r.errors.first().toStdString();
+    ASSERT_EQ(::unlink((from + "/folderlink").constData()), 0);
+    ASSERT_TRUE(zv::removeTree(zv::decodePath(to)));
+
+    r = TransferFiles({tree}, dst.path(), false);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+    EXPECT_EQ(r.created, QStringList{zv::decodePath(to)});
+    EXPECT_EQ(readRaw(to + "/in\xfc/f\xe9.txt"), "tief");
+    EXPECT_FALSE(zv::isSymbolicLinkPath(zv::decodePath(to + "/link"))); // the content, not the link
+    EXPECT_EQ(readRaw(to + "/link"), "kept");
+
+    // A second copy gets a free name; a move leaves nothing behind.
+    r = TransferFiles({tree}, dst.path(), true);
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
+    EXPECT_EQ(r.created, QStringList{zv::decodePath(moved)});
+    EXPECT_FALSE(zv::pathEntryExists(tree));
+    EXPECT_EQ(readRaw(moved + "/in\xfc/f\xe9.txt"), "tief");
+    EXPECT_TRUE(zv::isSymbolicLinkPath(zv::decodePath(moved + "/link")));
+
+    // Deleting the moved tree removes its link, never the file it points to.
+    EXPECT_TRUE(DeleteFilesPermanently({zv::decodePath(moved)}).isEmpty());
+    EXPECT_FALSE(zv::pathEntryExists(zv::decodePath(moved)));
+    EXPECT_EQ(zvtest::readBytes(outside.filePath("kept.txt")), "kept");
+    EXPECT_EQ(DeleteFilesPermanently({zv::decodePath(moved)}).size(), 1);
+}
+#endif
 
 TEST(FavouriteCommands, StatesPerPageAndSelection)
 {

@@ -25,6 +25,19 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "native_fileops.h"
+#include "native_path.h"
+
+#include <QStandardPaths>
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 QList<TFileFilterEntry> filters()
 {
@@ -270,3 +283,205 @@ TEST(FavouriteFolderDialog, RefusesWhatTheFileCannotHold)
     EXPECT_EQ(folder, "/src");
     EXPECT_EQ(filter, 1);
 }
+
+#ifdef Q_OS_UNIX
+// A file whose name is not valid UTF-8 (Latin-1 "café.txt") is renamed,
+// copied, moved and deleted by the file manager's own commands under its own
+// bytes, and a new folder gets the bytes of its decoded name. Qt's name
+// conversion would turn the byte into U+FFFD and miss the file.
+namespace {
+const QByteArray kRawName = "caf\xe9.txt";
+
+QList<QByteArray> rawEntries(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *d = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(d))
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names << QByteArray(entry->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QByteArray readRaw(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return "<missing>";
+    QByteArray bytes(4096, '\0');
+    const ssize_t n = ::read(fd, bytes.data(), size_t(bytes.size()));
+    ::close(fd);
+    bytes.truncate(n < 0 ? 0 : n);
+    return bytes;
+}
+
+bool isRawFolder(const QByteArray &path)
+{
+    struct stat st{};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString trashFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+}
+
+// A folder holding the raw file and "sub", shown in a file manager pane
+// whose messages and questions are recorded instead of shown.
+struct RawFolder
+{
+    // Under the home folder, so the trash is on the same file system.
+    QTemporaryDir dir{QDir::homePath() + QStringLiteral("/rawnames-XXXXXX")};
+    QByteArray folder = QFile::encodeName(dir.path());
+    TfrFileManager pane{TFileManagerMode::Pane, filters()};
+    QStringList errors;
+    QStringList asked;
+    bool ready = false; // set up without a failure
+
+    // QTemporaryDir would miss the names that are not UTF-8.
+    ~RawFolder() { zv::removeTree(dir.path()); }
+
+    void setUp()
+    {
+        ASSERT_TRUE(dir.isValid());
+        const int fd = ::open((folder + '/' + kRawName).constData(), O_WRONLY | O_CREAT | O_EXCL, 0640);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "inhalt", 6), 6);
+        ::close(fd);
+        ASSERT_EQ(::mkdir((folder + "/sub").constData(), 0755), 0);
+        pane.showError = [this](const QString &headline, const QString &text) {
+            errors << headline + QLatin1Char('|') + text;
+        };
+        pane.confirmPermanentDelete = [this](const QStringList &paths) {
+            asked << paths;
+            return true;
+        };
+        pane.resize(600, 400);
+        pane.show();
+        pane.Init(dir.path(), 0);
+        ASSERT_TRUE(showsFolder(dir.path()));
+        ready = true;
+    }
+    bool showsFolder(const QString &path)
+    {
+        return waitFor([&] { return pane.ListModel()->folder() == path && !pane.ListModel()->isLoading(); });
+    }
+    // Selects the raw file and runs a command of the frame on it.
+    void trigger(const char *action)
+    {
+        pane.SelectFile(zv::decodePath(kRawName));
+        ASSERT_EQ(pane.SelectedFiles(), QStringList{zv::decodePath(folder + '/' + kRawName)});
+        pane.FrameAction(action)->trigger();
+    }
+    void waitForWorker(const char *action)
+    {
+        QSignalSpy finished(&pane, &TfrFileManager::fileCommandFinished);
+        pane.FrameAction(action)->trigger();
+        ASSERT_TRUE(finished.wait(5000));
+    }
+    void pasteInto(const QString &path)
+    {
+        ASSERT_TRUE(pane.BrowseTo(path));
+        ASSERT_TRUE(showsFolder(path));
+        waitForWorker("acFileManagerPaste");
+    }
+};
+} // namespace
+
+TEST(RawFileNames, FileCommandsKeepTheBytesOfTheName)
+{
+    DialogAnswers dialogs;
+    struct Case
+    {
+        const char *what;
+        std::function<void(RawFolder &)> run;
+        QList<QByteArray> top; // the names in the folder afterwards
+        QList<QByteArray> sub; // and in its subfolder
+    };
+    const QByteArray renamed = "tr\xe8s.txt";
+    const QByteArray newFolder = "Ordner \xe4";
+    const Case cases[] = {
+        {"rename to another name that is not UTF-8",
+         [&](RawFolder &t) {
+             t.pane.askName = [&](const QString &, const QString &, const QString &value) {
+                 EXPECT_EQ(zv::encodePath(value), kRawName); // offered as it is
+                 return zv::decodePath(renamed);
+             };
+             t.trigger("acFileManagerRename");
+         },
+         {"sub", renamed},
+         {}},
+        {"copy into the subfolder",
+         [](RawFolder &t) {
+             t.trigger("acFileManagerCopy");
+             t.pasteInto(t.dir.filePath("sub"));
+             struct stat st{};
+             ASSERT_EQ(::stat((t.folder + "/sub/" + kRawName).constData(), &st), 0);
+             EXPECT_EQ(st.st_mode & 0777, 0640u); // the copy keeps the mode
+         },
+         {kRawName, "sub"},
+         {kRawName}},
+        {"copy into its own folder gets a free name",
+         [](RawFolder &t) {
+             t.trigger("acFileManagerCopy");
+             t.waitForWorker("acFileManagerPaste");
+         },
+         {"caf\xe9 (2).txt", kRawName, "sub"},
+         {}},
+        {"move into the subfolder",
+         [](RawFolder &t) {
+             t.trigger("acFileManagerCut");
+             t.pasteInto(t.dir.filePath("sub"));
+         },
+         {"sub"},
+         {kRawName}},
+        {"new folder named from a decoded name",
+         [&](RawFolder &t) {
+             t.pane.askName = [&](const QString &, const QString &, const QString &) {
+                 return zv::decodePath(newFolder);
+             };
+             t.pane.FrameAction("acFileManagerNewFolder")->trigger();
+         },
+         {newFolder, kRawName, "sub"},
+         {}},
+        {"delete into the trash",
+         [](RawFolder &t) {
+             zv::removeTree(trashFolder());
+             t.pane.SelectFile(zv::decodePath(kRawName));
+             t.waitForWorker("acFileManagerDelete");
+             const QByteArray trash = QFile::encodeName(trashFolder());
+             EXPECT_EQ(rawEntries(trash + "/files"), QList<QByteArray>{kRawName});
+             EXPECT_EQ(readRaw(trash + "/files/" + kRawName), "inhalt");
+             EXPECT_TRUE(readRaw(trash + "/info/" + kRawName + ".trashinfo")
+                             .startsWith("[Trash Info]\nPath=" + t.folder.toPercentEncoding("/") + "/caf%E9.txt\n"));
+         },
+         {"sub"},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RawFolder t;
+        t.setUp();
+        if (!t.ready)
+            continue;
+        c.run(t);
+        EXPECT_EQ(rawEntries(t.folder), c.top);
+        EXPECT_EQ(rawEntries(t.folder + "/sub"), c.sub);
+        for (const QByteArray &name : rawEntries(t.folder) + rawEntries(t.folder + "/sub"))
+            EXPECT_FALSE(name.contains("\xef\xbf\xbd")) << name.toStdString();
+        for (const QByteArray &name : c.top) {
+            if (name.endsWith(".txt")) {
+                EXPECT_EQ(readRaw(t.folder + '/' + name), "inhalt") << name.toStdString();
+            } else {
+                EXPECT_TRUE(isRawFolder(t.folder + '/' + name)) << name.toStdString();
+            }
+        }
+        for (const QByteArray &name : c.sub)
+            EXPECT_EQ(readRaw(t.folder + "/sub/" + name), "inhalt") << name.toStdString();
+        EXPECT_TRUE(t.errors.isEmpty()) << t.errors.join('\n').toStdString();
+        EXPECT_TRUE(t.asked.isEmpty()) << "the trash refused it";
+    }
+}
+#endif
