@@ -2,6 +2,7 @@
 
 #include "html_export.h"
 #include "mail_sender.h"
+#include "native_path.h"
 #include "rtf_export.h"
 #include "styled_range.h"
 #include "zl_ini.h"
@@ -401,7 +402,7 @@ void TPrintCommands::SendByMail(bool asBody)
         const QString fileName = sheet->Filename();
         if (fileName.isEmpty())
             return;
-        if (!QFileInfo(fileName).isFile()) {
+        if (!zv::isRegularFilePath(fileName)) {
             reportError(QStringLiteral("Die Datei existiert nicht."),
                         QStringLiteral("Die Datei \"%1\" kann nicht angehängt werden, sie wurde noch nicht "
                                        "gespeichert oder inzwischen gelöscht.")

@@ -192,6 +192,23 @@ TEST_F(NativeNames, DroppedUrlOpensTheRawName)
     EXPECT_EQ(sheet->Editor()->textBytes(), QByteArray("alt\n"));
 }
 
+TEST_F(NativeNames, MailAttachmentFindsTheRawName)
+{
+    // A mail client that takes anything, so only the program's own check can complain.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    writeRaw(QFile::encodeName(bin.filePath(QStringLiteral("xdg-email"))), "#!/bin/sh\nexit 0\n");
+    ASSERT_TRUE(QFile::setPermissions(bin.filePath(QStringLiteral("xdg-email")),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
+    program->Files().LoadFile(name(), false);
+    ASSERT_TRUE(sheetOf(name()));
+    program->Window().Action(QStringLiteral("acFileSendAsAttachment"))->trigger();
+    qputenv("PATH", oldPath);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+}
+
 TEST_F(NativeNames, FileManagerListNamesOpen)
 {
     const std::vector<TFileEntry> entries = ListFolderFiles(dir.path(), false);
