@@ -200,10 +200,10 @@ TEST_F(NativeNames, MailAttachmentFindsTheRawName)
     writeRaw(QFile::encodeName(bin.filePath(QStringLiteral("xdg-email"))), "#!/bin/sh\nexit 0\n");
     ASSERT_TRUE(QFile::setPermissions(bin.filePath(QStringLiteral("xdg-email")),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
     program->Files().LoadFile(name(), false);
     ASSERT_TRUE(sheetOf(name()));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
     program->Window().Action(QStringLiteral("acFileSendAsAttachment"))->trigger();
     qputenv("PATH", oldPath);
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
