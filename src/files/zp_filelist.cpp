@@ -346,13 +346,17 @@ void TFileListModel::requestThumbnail(const QString &name) const
     const quint64 generation = FGeneration;
     QPointer<TFileListModel> self(const_cast<TFileListModel *>(this));
     FThumbPool.start([self, generation, name, path] {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
+        // QImageReader(path) would look for the name under other bytes.
+        QFile file;
         QImage image;
-        const QSize size = reader.size();
-        if (size.isValid()) {
-            reader.setScaledSize(size.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio));
-            image = reader.read();
+        if (zv::openForReading(file, path)) {
+            QImageReader reader(&file);
+            reader.setAutoTransform(true);
+            const QSize size = reader.size();
+            if (size.isValid()) {
+                reader.setScaledSize(size.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio));
+                image = reader.read();
+            }
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

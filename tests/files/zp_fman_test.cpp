@@ -484,4 +484,26 @@ TEST(RawFileNames, FileCommandsKeepTheBytesOfTheName)
         EXPECT_TRUE(t.asked.isEmpty()) << "the trash refused it";
     }
 }
+
+TEST(RawFileNames, ThumbnailOfAnImageWhoseNameIsNotUtf8)
+{
+    DialogAnswers dialogs;
+    RawFolder t;
+    t.setUp();
+    ASSERT_TRUE(t.ready);
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(t.dir.filePath("bild.png")));
+    ASSERT_EQ(::rename((t.folder + "/bild.png").constData(), (t.folder + "/b\xe4r.png").constData()), 0);
+    t.pane.Refresh();
+    ASSERT_TRUE(waitFor([&] { return t.pane.ListModel()->rowOf(zv::decodePath("b\xe4r.png")) >= 0; }));
+    t.pane.UpdateSettings(0, TfrFileManager::vsThumbnails);
+    const QModelIndex index = t.pane.ListModel()->index(t.pane.ListModel()->rowOf(zv::decodePath("b\xe4r.png")), 0);
+    t.pane.ListModel()->data(index, Qt::DecorationRole); // asks the worker
+    ASSERT_TRUE(waitFor([&] {
+        return t.pane.ListModel()->data(index, Qt::DecorationRole).typeId() == QMetaType::QPixmap;
+    }));
+    EXPECT_EQ(t.pane.ListModel()->data(index, Qt::DecorationRole).value<QPixmap>().width(),
+              TFileListModel::kThumbnailSize);
+}
 #endif
