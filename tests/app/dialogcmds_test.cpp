@@ -2,6 +2,7 @@
 
 #include "../dialogs/http_test_server.h"
 #include "dialog_answers.h"
+#include "test_util.h"
 #include "zl_about.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
@@ -26,8 +27,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("HOME", dir.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         zv::setUrlOpener([this](const QUrl &url) {
             opened << url.toString();
             return true;
@@ -48,6 +47,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     DialogAnswers dialogs;
     QStringList opened;
     std::unique_ptr<TZevrinProgram> program;

@@ -22,8 +22,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("HOME", dir.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         path = dir.filePath("changed.txt");
         zvtest::writeBytes(path, "old\n");
         program = std::make_unique<TZevrinProgram>();
@@ -38,6 +36,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     QString path;
     DialogAnswers dialogs;
     std::unique_ptr<TZevrinProgram> program;

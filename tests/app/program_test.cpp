@@ -111,8 +111,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("HOME", dir.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         // Questions are declined, file dialogs cancelled; each one is seen.
         dialogs.otherwise(QDialog::Rejected);
         // Mail goes to a stand-in that notes its arguments.
@@ -156,6 +154,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     DialogAnswers dialogs;
     QStringList opened;
 };

@@ -23,8 +23,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("HOME", dir.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         dialogs.on<TwZvMessage>([this](TwZvMessage &m) {
             messages << m.Headline();
             return answer;
@@ -60,6 +58,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     DialogAnswers dialogs;
     int answer = mrOk;
     QStringList messages;

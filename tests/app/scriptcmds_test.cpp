@@ -3,6 +3,7 @@
 // active tab, messages, the page and its settings.
 
 #include "dialog_answers.h"
+#include "test_util.h"
 #include "zp_class.h"
 #include "zp_program.h"
 #include "zp_scred.h"
@@ -23,8 +24,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("HOME", dir.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         dialogs.otherwise(QDialog::Rejected);
         program = std::make_unique<TZevrinProgram>();
         program->Window().show();
@@ -53,6 +52,7 @@ protected:
     QString text() { return QString::fromUtf8(editor()->textBytes()); }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     DialogAnswers dialogs;
     std::unique_ptr<TZevrinProgram> program;
 };

@@ -24,8 +24,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("HOME", dir.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         program = std::make_unique<TZevrinProgram>();
         dialogs = std::make_unique<DialogAnswers>();
     }
@@ -63,6 +61,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     std::unique_ptr<TZevrinProgram> program;
     std::unique_ptr<DialogAnswers> dialogs;
 };

@@ -35,8 +35,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("HOME", dir.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         QDir().mkpath(dir.filePath("work/sub"));
         zvtest::writeBytes(dir.filePath("work/a.txt"), "a");
         dialogs.otherwise(QDialog::Rejected);
@@ -54,6 +52,7 @@ protected:
         return name.isEmpty() ? dir.filePath("work") : dir.filePath("work/" + name);
     }
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     DialogAnswers dialogs;
 };
 } // namespace

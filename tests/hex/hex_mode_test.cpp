@@ -29,8 +29,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("HOME", dir.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         program = std::make_unique<TZevrinProgram>();
         dialogs = std::make_unique<DialogAnswers>();
         dialogs->on<TwZvMessage>([this](TwZvMessage &dlg) {
@@ -68,6 +66,7 @@ protected:
     QString panel(int i) { return program->Window().StatusPanel(i)->text(); }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     std::unique_ptr<TZevrinProgram> program;
     std::unique_ptr<DialogAnswers> dialogs;
     QStringList asked;

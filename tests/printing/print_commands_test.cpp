@@ -58,9 +58,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        // Every test starts without a settings file.
-        qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("home/.config")).toUtf8());
         module = std::make_unique<TdmEditModule>();
         window = std::make_unique<TwZevrinPadMain>();
         module->setIniFile(&window->IniFile());
@@ -110,6 +107,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     DialogAnswers dialogs;
     std::unique_ptr<TdmEditModule> module;
     std::unique_ptr<TwZevrinPadMain> window;

@@ -3,6 +3,7 @@
 // commands, offscreen; message dialogs are answered by a script.
 
 #include "dialog_answers.h"
+#include "test_util.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
 #include "zp_class.h"
@@ -24,8 +25,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("HOME", dir.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         module = std::make_unique<TdmEditModule>();
         window = std::make_unique<TwZevrinPadMain>();
         module->setIniFile(&window->IniFile());
@@ -70,6 +69,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     DialogAnswers dialogs;
     std::unique_ptr<TdmEditModule> module;
     std::unique_ptr<TwZevrinPadMain> window;

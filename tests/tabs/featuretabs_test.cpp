@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        qputenv("HOME", dir.filePath("home").toUtf8());
         module = std::make_unique<TdmEditModule>();
         window = std::make_unique<TwZevrinPadMain>();
         module->setIniFile(&window->IniFile());
@@ -49,6 +48,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     std::unique_ptr<TdmEditModule> module;
     std::unique_ptr<TwZevrinPadMain> window;
     std::unique_ptr<TFileCommands> files;

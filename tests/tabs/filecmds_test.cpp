@@ -36,9 +36,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        // Every test gets settings of its own.
-        qputenv("HOME", dir.filePath("home").toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("home/.config").toUtf8());
         module = std::make_unique<TdmEditModule>();
         window = std::make_unique<TwZevrinPadMain>();
         module->setIniFile(&window->IniFile());
@@ -82,6 +79,7 @@ protected:
     void type(const QString &text) { files->CurrentEditor()->replaceSelectionBytes(text.toUtf8()); }
 
     QTemporaryDir dir;
+    zvtest::TemporaryHome home{dir}; // settings of its own
     std::unique_ptr<TdmEditModule> module;
     std::unique_ptr<TwZevrinPadMain> window;
     std::unique_ptr<TFileCommands> files;
