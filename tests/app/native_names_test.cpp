@@ -5,6 +5,8 @@
 // the file missing.
 
 #include "dialog_answers.h"
+#include "raw_files.h"
+#include "test_util.h"
 #include "hex_editor.h"
 #include "native_path.h"
 #include "zl_msgbx.h"
@@ -29,40 +31,8 @@
 #include <unistd.h>
 
 namespace {
-QByteArray readRaw(const QByteArray &path)
-{
-    QByteArray bytes;
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        return "<missing>";
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    ::close(fd);
-    return bytes;
-}
-
-void writeRaw(const QByteArray &path, const QByteArray &bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0) << path.toStdString();
-    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    ::close(fd);
-}
-
-QList<QByteArray> entriesOf(const QByteArray &folder)
-{
-    QList<QByteArray> names;
-    if (DIR *dir = ::opendir(folder.constData())) {
-        while (const dirent *entry = ::readdir(dir))
-            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
-                names << QByteArray(entry->d_name);
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using zvtest::rawEntries;
+using zvtest::readRawFile;
 
 class NativeNames : public ::testing::Test
 {
@@ -72,7 +42,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         folder = QFile::encodeName(dir.path());
         rawName = folder + "/caf\xe9.txt";
-        writeRaw(rawName, "alt\n");
+        ASSERT_TRUE(zvtest::writeRawFile(rawName, "alt\n"));
         program = std::make_unique<TZevrinProgram>();
         program->Window().show();
         dialogs.on<TwZvMessage>([this](TwZvMessage &dlg) {
@@ -85,7 +55,7 @@ protected:
     {
         program.reset();
         // QTemporaryDir removes its tree through lossy names.
-        for (const QByteArray &name : entriesOf(folder))
+        for (const QByteArray &name : rawEntries(folder))
             ::unlink((folder + '/' + name).constData());
     }
 
@@ -103,7 +73,7 @@ protected:
     // second file under a replacement character, no temporary leftovers.
     void expectOnlyTheRawName() const
     {
-        EXPECT_EQ(entriesOf(folder), QList<QByteArray>{"caf\xe9.txt"});
+        EXPECT_EQ(rawEntries(folder), QList<QByteArray>{"caf\xe9.txt"});
     }
 
     QTemporaryDir dir;
@@ -129,11 +99,11 @@ TEST_F(NativeNames, OpenEditSaveKeepsTheRawName)
     ASSERT_TRUE(sheet->ContentChanged());
     EXPECT_TRUE(sheet->SaveFile());
     EXPECT_FALSE(sheet->ContentChanged());
-    EXPECT_EQ(readRaw(rawName), QByteArray("neu alt\n"));
+    EXPECT_EQ(readRawFile(rawName), QByteArray("neu alt\n"));
     expectOnlyTheRawName();
 
     // Written by someone else, reloaded under the same name.
-    writeRaw(rawName, "drau\xdf" "en\n");
+    ASSERT_TRUE(zvtest::writeRawFile(rawName, "drau\xdf" "en\n"));
     program->Window().Action(QStringLiteral("acFileReload"))->trigger();
     EXPECT_EQ(sheet->Editor()->textBytes(), QByteArray("drau\xc3\x9f" "en\n"));
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
@@ -152,7 +122,7 @@ TEST_F(NativeNames, HexViewOpensAndSavesTheRawName)
     QTest::keyClicks(sheet->HexEditor(), QStringLiteral("41"));
     ASSERT_EQ(sheet->HexEditor()->data(), QByteArray("Alt\n"));
     EXPECT_TRUE(sheet->SaveFile());
-    EXPECT_EQ(readRaw(rawName), QByteArray("Alt\n"));
+    EXPECT_EQ(readRawFile(rawName), QByteArray("Alt\n"));
     expectOnlyTheRawName();
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
 }
@@ -197,7 +167,7 @@ TEST_F(NativeNames, MailAttachmentFindsTheRawName)
     // A mail client that takes anything, so only the program's own check can complain.
     QTemporaryDir bin;
     ASSERT_TRUE(bin.isValid());
-    writeRaw(QFile::encodeName(bin.filePath(QStringLiteral("xdg-email"))), "#!/bin/sh\nexit 0\n");
+    zvtest::writeBytes(bin.filePath(QStringLiteral("xdg-email")), "#!/bin/sh\nexit 0\n");
     ASSERT_TRUE(QFile::setPermissions(bin.filePath(QStringLiteral("xdg-email")),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     program->Files().LoadFile(name(), false);

@@ -7,6 +7,7 @@
 #include "native_path.h"
 
 #include "file_size_limit.h"
+#include "raw_files.h"
 
 #include <gtest/gtest.h>
 
@@ -45,39 +46,13 @@ protected:
 
     void write(const QByteArray &name, const QByteArray &bytes) const
     {
-        const int fd = ::open(raw(name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-        ::close(fd);
+        ASSERT_TRUE(zvtest::writeRawFile(raw(name), bytes));
     }
 
-    QByteArray read(const QByteArray &name) const
-    {
-        const int fd = ::open(raw(name).constData(), O_RDONLY);
-        if (fd < 0)
-            return "<missing>";
-        QByteArray bytes;
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, n);
-        ::close(fd);
-        return bytes;
-    }
+    QByteArray read(const QByteArray &name) const { return zvtest::readRawFile(raw(name)); }
 
     // Files of the folder itself (the records folder aside), sorted.
-    QList<QByteArray> entries() const
-    {
-        QList<QByteArray> names;
-        if (DIR *d = ::opendir(folder.constData())) {
-            while (const dirent *entry = ::readdir(d))
-                if (entry->d_type != DT_DIR)
-                    names << QByteArray(entry->d_name);
-            ::closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    QList<QByteArray> entries() const { return zvtest::rawEntries(folder, false); }
 
     QTemporaryDir dir;
     QByteArray folder;

@@ -6,6 +6,7 @@
 #include "zp_foldr.h"
 
 #include "dialog_answers.h"
+#include "raw_files.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
@@ -292,29 +293,11 @@ TEST(FavouriteFolderDialog, RefusesWhatTheFileCannotHold)
 namespace {
 const QByteArray kRawName = "caf\xe9.txt";
 
-QList<QByteArray> rawEntries(const QByteArray &folder)
-{
-    QList<QByteArray> names;
-    if (DIR *d = ::opendir(folder.constData())) {
-        while (const dirent *entry = ::readdir(d))
-            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
-                names << QByteArray(entry->d_name);
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using zvtest::rawEntries;
 
 QByteArray readRaw(const QByteArray &path)
 {
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        return "<missing>";
-    QByteArray bytes(4096, '\0');
-    const ssize_t n = ::read(fd, bytes.data(), size_t(bytes.size()));
-    ::close(fd);
-    bytes.truncate(n < 0 ? 0 : n);
-    return bytes;
+    return zvtest::readRawFile(path);
 }
 
 bool isRawFolder(const QByteArray &path)
