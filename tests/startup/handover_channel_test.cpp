@@ -22,18 +22,31 @@ void runEventsFor(int ms, const std::function<bool()> &done = [] { return false;
     while (!deadline.hasExpired() && !done())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
+
+// A listening first instance that records every command line it receives.
+class HandOverChannel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(receiver.tryLock());
+        ASSERT_TRUE(receiver.listen());
+        QObject::connect(&receiver, &SingleInstance::commandLineReceived,
+                         [this](const QString &line) { received << line; });
+    }
+
+    // One channel per test (a short name: it becomes a socket path), so a
+    // test never meets the one before it.
+    static inline int s_channels = 0;
+    const QString key =
+        QStringLiteral("zvtest-handover-%1-%2").arg(QCoreApplication::applicationPid()).arg(++s_channels);
+    SingleInstance receiver{key};
+    QStringList received;
+};
 } // namespace
 
-TEST(HandOverChannel, RequestOfASenderThatGaveUpIsDropped)
+TEST_F(HandOverChannel, RequestOfASenderThatGaveUpIsDropped)
 {
-    const QString key = QStringLiteral("zvtest-handover-%1").arg(QCoreApplication::applicationPid());
-    SingleInstance receiver(key);
-    ASSERT_TRUE(receiver.tryLock());
-    ASSERT_TRUE(receiver.listen());
-    QStringList received;
-    QObject::connect(&receiver, &SingleInstance::commandLineReceived,
-                     [&received](const QString &line) { received << line; });
-
     // The receiver is busy: its thread runs no events while the sender waits.
     std::atomic<bool> forwarded{true};
     std::thread late([&] { forwarded = SingleInstance(key).forward(QStringLiteral("/tmp/late.txt"), 300); });
@@ -55,16 +68,8 @@ TEST(HandOverChannel, RequestOfASenderThatGaveUpIsDropped)
     EXPECT_EQ(received, QStringList({QStringLiteral("/tmp/on time.txt")}));
 }
 
-TEST(HandOverChannel, NameThatIsNotUtf8ArrivesWithItsBytes)
+TEST_F(HandOverChannel, NameThatIsNotUtf8ArrivesWithItsBytes)
 {
-    const QString key = QStringLiteral("zvtest-handover-raw-%1").arg(QCoreApplication::applicationPid());
-    SingleInstance receiver(key);
-    ASSERT_TRUE(receiver.tryLock());
-    ASSERT_TRUE(receiver.listen());
-    QStringList received;
-    QObject::connect(&receiver, &SingleInstance::commandLineReceived,
-                     [&received](const QString &line) { received << line; });
-
     const QByteArray raw = "/tmp/caf\xe9 neu.txt";
     const QString line = zv::buildForwardedLine({zv::decodePath(raw)}, QStringLiteral("/"));
     std::atomic<bool> finished{false};
