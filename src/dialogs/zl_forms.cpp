@@ -107,9 +107,9 @@ QWidget *createDialogButtonRow(QDialog *dialog, std::initializer_list<DialogButt
     layout->setContentsMargins(margins);
     layout->addStretch();
     bool first = true;
-    for (const DialogButton &spec : buttons) {
-        auto *button = new QPushButton(spec.caption, row);
-        button->setObjectName(spec.objectName);
+    for (const DialogButton &wanted : buttons) {
+        auto *button = new QPushButton(wanted.caption, row);
+        button->setObjectName(wanted.objectName);
         if (first)
             button->setDefault(true);
         else
@@ -117,7 +117,7 @@ QWidget *createDialogButtonRow(QDialog *dialog, std::initializer_list<DialogButt
         first = false;
         button->setMinimumWidth(qMax(75, button->sizeHint().width()));
         layout->addWidget(button);
-        if (const int result = spec.result; result != 0)
+        if (const int result = wanted.result; result != 0)
             QObject::connect(button, &QPushButton::clicked, dialog, [dialog, result] { dialog->done(result); });
         if (created)
             created->append(button);
