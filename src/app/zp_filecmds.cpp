@@ -1,5 +1,6 @@
 #include "zp_filecmds.h"
 
+#include "zl_filedialog.h"
 #include "zl_modal.h"
 
 #include "desktop/desktop_file.h"
@@ -697,14 +698,14 @@ void TFileCommands::LoadDesktop(const QString &fileName, bool closeOpenTabs)
 QString TFileCommands::runSessionDialog(bool save)
 {
     const QString title = save ? QStringLiteral("Sitzung speichern") : QStringLiteral("Sitzung wiederherstellen");
-    QFileDialog dialog(&FWindow, title, defaultOpenDialogFolder());
+    TZvFileDialog dialog(&FWindow, title, defaultOpenDialogFolder());
     dialog.setNameFilter(QStringLiteral("Sitzungsdateien (*.zpd)"));
     dialog.setDefaultSuffix(QStringLiteral("zpd"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    return dialog.chosenFiles().first();
 }
 
 // ------------------------------------------------------- reloading, watching
@@ -1021,7 +1022,7 @@ QString TFileCommands::defaultOpenDialogFolder() const
 
 QStringList TFileCommands::runOpenDialog()
 {
-    QFileDialog dialog(&FWindow, QStringLiteral("Öffnen"), defaultOpenDialogFolder());
+    TZvFileDialog dialog(&FWindow, QStringLiteral("Öffnen"), defaultOpenDialogFolder());
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     const QStringList filters = dialogFilters().split(QLatin1String(";;"));
@@ -1032,7 +1033,7 @@ QStringList TFileCommands::runOpenDialog()
     if (ExecModal(dialog) != QDialog::Accepted)
         return {};
     FWindow.SetStartFolder(dialog.directory().absolutePath());
-    return dialog.selectedFiles();
+    return dialog.chosenFiles();
 }
 
 QString TFileCommands::runSaveDialog(const QString &suggested)

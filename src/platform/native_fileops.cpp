@@ -194,4 +194,33 @@ bool removeTree(const QString &path)
 
 #endif
 
+QString resolveLossyPath(const QString &path)
+{
+    constexpr QChar kReplacement(0xFFFD);
+    if (!path.contains(kReplacement) || pathEntryExists(path))
+        return path;
+    const QStringList names = path.split(QLatin1Char('/'));
+    QString resolved = names.constFirst(); // "" for an absolute path
+    for (qsizetype i = 1; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        const QString direct = resolved + QLatin1Char('/') + name;
+        if (!name.contains(kReplacement) || pathEntryExists(direct)) {
+            resolved = direct;
+            continue;
+        }
+        QString match;
+        for (const QString &entry : folderEntryNames(resolved.isEmpty() ? QStringLiteral("/") : resolved)) {
+            if (QString::fromUtf8(encodePath(entry)) != name)
+                continue;
+            if (!match.isNull())
+                return path; // two names look alike: never guess
+            match = entry;
+        }
+        if (match.isNull())
+            return path;
+        resolved += QLatin1Char('/') + match;
+    }
+    return resolved;
+}
+
 } // namespace zv

@@ -27,6 +27,13 @@ QString canonicalPath(const QString &path);
 // Empty when the folder cannot be read.
 QStringList folderEntryNames(const QString &folder);
 
+// A path that came through a lossy decoding (Qt's own file dialog and folder
+// model show a byte that is not UTF-8 as U+FFFD) matched back to the names
+// on disk: each missing name holding U+FFFD is replaced by the one entry of
+// its folder that decodes lossily to it. The path comes back unchanged when
+// it exists, holds no U+FFFD, or a name matches no entry or more than one.
+QString resolveLossyPath(const QString &path);
+
 // Renames `from` to `to`, never replacing an existing `to` (errno EEXIST).
 // Works on files, folders and links alike; fails with EXDEV across file
 // systems.

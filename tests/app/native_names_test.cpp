@@ -6,6 +6,7 @@
 
 #include "dialog_answers.h"
 #include "raw_files.h"
+#include "zl_filedialog.h"
 #include "test_util.h"
 #include "hex_editor.h"
 #include "native_path.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -107,6 +109,38 @@ TEST_F(NativeNames, OpenEditSaveKeepsTheRawName)
     program->Window().Action(QStringLiteral("acFileReload"))->trigger();
     EXPECT_EQ(sheet->Editor()->textBytes(), QByteArray("drau\xc3\x9f" "en\n"));
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+}
+
+// Qt's open dialog shows the name with U+FFFD and hands that back; the
+// program matches it to the name on disk and opens it.
+TEST_F(NativeNames, OpenDialogChoiceOpensTheRawName)
+{
+    const QString lossy = QString::fromUtf8(rawName);
+    ASSERT_TRUE(lossy.contains(QChar(0xFFFD)));
+    dialogs.on<QFileDialog>([&](QFileDialog &dlg) {
+        dlg.selectFile(lossy);
+        return int(QDialog::Accepted);
+    });
+    program->Window().Action(QStringLiteral("acFileOpen"))->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    TEditorTabSheet *sheet = sheetOf(name());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Editor()->textBytes(), QByteArray("alt\n"));
+    expectOnlyTheRawName();
+}
+
+// The dialog itself accepts such a choice: Qt's own check would report the
+// file as missing.
+TEST_F(NativeNames, OpenDialogAcceptsTheLossyNameOfAnExistingFile)
+{
+    TZvFileDialog dialog(nullptr, QString(), QString::fromUtf8(folder));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.selectFile(QString::fromUtf8(rawName));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    ASSERT_EQ(dialog.chosenFiles().size(), 1);
+    EXPECT_EQ(zv::encodePath(dialog.chosenFiles().first()), rawName);
 }
 
 TEST_F(NativeNames, HexViewOpensAndSavesTheRawName)

@@ -94,6 +94,35 @@ TEST(NativeFileOps, FolderEntriesAndLinks)
     EXPECT_FALSE(zv::pathEntryExists(d.path("tot\xe9")));
 }
 
+// What Qt's dialog hands back for a name that is not UTF-8 (U+FFFD for the
+// byte) finds its way back to the name on disk, but only when one name fits.
+TEST(NativeFileOps, LossyPathsAreMatchedBackToOneNameOnDisk)
+{
+    RawDir d;
+    d.folder("Ordner\xe4");
+    d.file("Ordner\xe4/caf\xe9.txt");
+    d.file("x\xe9");
+    d.file("x\xe8");
+    d.file("echt\xef\xbf\xbd"); // a real U+FFFD in the name
+    const QString base = QString::fromUtf8(d.bytes);
+    const QString lossyFolder = base + QStringLiteral("/Ordner\uFFFD");
+    struct Case
+    {
+        QString lossy;
+        QString expected;
+    };
+    const Case cases[] = {
+        {lossyFolder + QStringLiteral("/caf\uFFFD.txt"), d.path("Ordner\xe4/caf\xe9.txt")},
+        {lossyFolder, d.path("Ordner\xe4")},
+        {base + QStringLiteral("/x\uFFFD"), base + QStringLiteral("/x\uFFFD")},        // two fit: unchanged
+        {base + QStringLiteral("/echt\uFFFD"), base + QStringLiteral("/echt\uFFFD")},  // exists as it is
+        {base + QStringLiteral("/fehlt\uFFFD"), base + QStringLiteral("/fehlt\uFFFD")}, // nothing fits
+        {base + QStringLiteral("/plain.txt"), base + QStringLiteral("/plain.txt")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(zv::encodePath(zv::resolveLossyPath(c.lossy)), zv::encodePath(c.expected)) << qPrintable(c.lossy);
+}
+
 TEST(NativeFileOps, RemoveTreeNeverFollowsALink)
 {
     RawDir d, outside;
