@@ -376,18 +376,24 @@ void TProjectCommands::OpenProjectFile(const QString &fileName, bool addToHistor
     FWindow.ShowFileManagerPanel(FWindow.Page(QStringLiteral("tsProject")));
 }
 
-void TProjectCommands::newProject()
+std::unique_ptr<TwProjectProperties> TProjectCommands::createPropertiesDialog()
 {
-    if (FActiveProject && !CloseProject())
-        return;
     QStringList names;
     for (const TFileFilterEntry &entry : FileManagerFilters())
         names << entry.name;
     const QStringList openFilters =
         qtFileDialogFilters(dmEditModule ? dmEditModule->ActiveFilters() : QStringLiteral("Alle Dateien (*.*)|*"));
     QAction *compile = FWindow.Action(QStringLiteral("acToolsCompile"));
-    TwProjectProperties dialog(names, openFilters, compile ? compile->shortcut() : QKeySequence(), &FWindow);
-    if (!dialog.ExecuteNew(FProject))
+    return std::make_unique<TwProjectProperties>(names, openFilters, compile ? compile->shortcut() : QKeySequence(),
+                                                 &FWindow);
+}
+
+void TProjectCommands::newProject()
+{
+    if (FActiveProject && !CloseProject())
+        return;
+    const std::unique_ptr<TwProjectProperties> dialog = createPropertiesDialog();
+    if (!dialog->ExecuteNew(FProject))
         return;
     FProject.Modified = true;
     ActivateProject();
@@ -413,14 +419,8 @@ void TProjectCommands::openProject()
 
 void TProjectCommands::editProperties()
 {
-    QStringList names;
-    for (const TFileFilterEntry &entry : FileManagerFilters())
-        names << entry.name;
-    const QStringList openFilters =
-        qtFileDialogFilters(dmEditModule ? dmEditModule->ActiveFilters() : QStringLiteral("Alle Dateien (*.*)|*"));
-    QAction *compile = FWindow.Action(QStringLiteral("acToolsCompile"));
-    TwProjectProperties dialog(names, openFilters, compile ? compile->shortcut() : QKeySequence(), &FWindow);
-    if (!dialog.ExecuteEdit(FProject))
+    const std::unique_ptr<TwProjectProperties> dialog = createPropertiesDialog();
+    if (!dialog->ExecuteEdit(FProject))
         return;
     // Caption and list follow; the open tabs stay as they are.
     FWindow.setWindowTitle(QStringLiteral("zevrinPad3 - ") + FProject.Title());

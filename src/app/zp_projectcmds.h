@@ -20,11 +20,14 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class TEditorTool;
 class TFileCommands;
 class TFileManagerCommands;
 class TwZevrinPadMain;
+
+class TwProjectProperties;
 
 class TProjectCommands : public QObject
 {
@@ -67,6 +70,9 @@ private:
     void setEnabled(const char *name, bool enabled);
     bool saveProject();
     void saveProjectAs();
+    // The properties dialog with the filter names, open filters and the
+    // compile command's shortcut of the moment.
+    std::unique_ptr<TwProjectProperties> createPropertiesDialog();
     void newProject();
     void openProject();
     void editProperties();
