@@ -210,6 +210,22 @@ TEST_F(DbfTableTest, StatedRecordCountIsCappedByTheFile)
     EXPECT_EQ(table.displayText(2, 0, ansi()), QString());
 }
 
+TEST_F(DbfTableTest, HeaderAsLongAsTheFileWithoutEndMarkIsAnEmptyTable)
+{
+    dbftest::Table t;
+    t.fields = {{"NAME", 'C', 10}};
+    t.statedCount = 0;
+    t.endOfFileMark = false;
+    const QByteArray bytes = dbftest::build(t);
+
+    DbfTable table;
+    ASSERT_TRUE(table.open(write(QStringLiteral("leer.dbf"), bytes))) << table.errorText().toStdString();
+    EXPECT_EQ(table.headerLength(), bytes.size());
+    EXPECT_EQ(table.recordCount(), 0);
+    EXPECT_FALSE(table.isTruncated());
+    EXPECT_EQ(table.displayText(0, 0, ansi()), QString());
+}
+
 TEST_F(DbfTableTest, FileShortenedWhileOpenReadsEmptyRecords)
 {
     dbftest::Table t;
