@@ -1,7 +1,9 @@
 #include "zl_xmlprops.h"
 
+#include "durable_io.h"
+
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 namespace zv::xmlprops {
@@ -138,10 +140,10 @@ QByteArray WriteObject(const IXmlPersistent &object)
 QString SaveToFile(const IXmlPersistent &object, const QString &fileName)
 {
     const QByteArray bytes = WriteObject(object);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QString cause;
+    if (!zv::replaceFileContent(fileName, bytes, &cause))
         return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-            .arg(fileName, file.errorString());
+            .arg(QDir::toNativeSeparators(fileName), cause);
     return QString();
 }
 

@@ -1,6 +1,7 @@
 #include "zl_ini.h"
 
 #include "codepage.h"
+#include "durable_io.h"
 #include "file_stamp.h"
 #include "paths.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <exception>
@@ -92,9 +92,10 @@ std::optional<int> parseInteger(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-QString writeError(const QString &fileName)
+QString writeError(const QString &fileName, const QString &cause = QString())
 {
-    return QStringLiteral("In %1 kann nicht geschrieben werden").arg(QDir::toNativeSeparators(fileName));
+    const QString message = QStringLiteral("In %1 kann nicht geschrieben werden").arg(QDir::toNativeSeparators(fileName));
+    return cause.isEmpty() ? message : message + QStringLiteral(": ") + cause;
 }
 
 } // namespace
@@ -696,15 +697,11 @@ void TzvIniFile::flush()
         return;
     d->dirty = false;
     const QByteArray bytes = d->serialize();
-    QSaveFile file(d->fileName);
-    // Where the folder forbids new files but the file itself may be written,
-    // the profile functions wrote in place; do the same rather than refuse.
-    file.setDirectWriteFallback(true);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok) {
+    QString cause;
+    if (!zv::replaceFileContent(d->fileName, bytes, &cause)) {
         // Forget the unwritten change: the next read parses the disk again.
         d->loaded = false;
-        throw EIniFileError(writeError(d->fileName));
+        throw EIniFileError(writeError(d->fileName, cause));
     }
     d->stamp = zv::fileStamp(d->fileName);
 }

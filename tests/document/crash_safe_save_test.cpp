@@ -19,11 +19,17 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
 #endif
 
 using namespace zv;
@@ -156,6 +162,61 @@ TEST_F(CrashSafeSaveTest, KillAtEveryStepLeavesOldOrNewOrAnOfferedCopy)
     }
 }
 
+namespace {
+const char *g_lastStep = "";
+
+void rememberStep(const char *step)
+{
+    g_lastStep = step;
+}
+
+// Fails the fsync that follows the copying of the old content.
+int failSyncOfTheCopy(FileIoStep step)
+{
+    return step == FileIoStep::Sync && std::strcmp(g_lastStep, "copy-chunk") == 0 ? EIO : 0;
+}
+} // namespace
+
+TEST_F(CrashSafeSaveTest, FailedSyncOfTheSafetyCopyRefusesTheInPlaceSave)
+{
+    const QString target = path(QStringLiteral("doc.txt"));
+    writeBytes(target, "old content");
+    // A second name for the file forces the in-place road.
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(path(QStringLiteral("other.txt"))).constData()), 0);
+    g_lastStep = "";
+    setSaveStepObserver(rememberStep);
+    setFileIoFault(failSyncOfTheCopy);
+    QString error;
+    const bool saved = writeFileSafely(target, "new content", &error);
+    setFileIoFault(nullptr);
+    setSaveStepObserver(nullptr);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.contains(QStringLiteral("Sicherungskopie"))) << qPrintable(error);
+    EXPECT_TRUE(error.contains(QStringLiteral("Ein- oder Ausgabefehler"))) << qPrintable(error);
+    EXPECT_EQ(readBytes(target), "old content");
+    EXPECT_EQ(entries(dir.path()), QStringList({"doc.txt", "other.txt"}));
+    EXPECT_TRUE(entries(records()).isEmpty());
+}
+
+TEST_F(CrashSafeSaveTest, OnlyJournalledTemporaryFilesAreRemovedAfterACrash)
+{
+    const QString target = path(QStringLiteral("doc.txt"));
+    writeBytes(target, "old");
+    const QString content = side.filePath(QStringLiteral("content"));
+    writeBytes(content, "new content");
+    // Killed once the temporary file is written, before the rename.
+    const HelperRun run = runHelper({QStringLiteral("save"), target, content, records(), QStringLiteral("1")});
+    ASSERT_TRUE(run.crashed) << qPrintable(run.output);
+    ASSERT_EQ(entries(dir.path()).size(), 2) << qPrintable(entries(dir.path()).join(' '));
+    // A file of the user's that merely looks like one of ours.
+    writeBytes(path(QStringLiteral("doc.txt.abcdef")), "the user's");
+
+    EXPECT_TRUE(findInterruptedSaves().isEmpty());
+    EXPECT_EQ(entries(dir.path()), QStringList({"doc.txt", "doc.txt.abcdef"}));
+    EXPECT_EQ(readBytes(target), "old");
+    EXPECT_TRUE(entries(records()).isEmpty());
+}
+
 TEST_F(CrashSafeSaveTest, FileSizeLimitFailsTheSaveInsteadOfEndingTheProgram)
 {
     writeBytes(path("doc.txt"), "old content");
@@ -177,6 +238,89 @@ TEST_F(CrashSafeSaveTest, FullDiskSaysSoAndKeepsTheOldFile)
     EXPECT_TRUE(run.output.contains(QStringLiteral("nicht genug freier Speicherplatz"))) << qPrintable(run.output);
     EXPECT_FALSE(run.output.contains(QStringLiteral("Unbekannt")));
 }
+
+TEST_F(CrashSafeSaveTest, FullFileSystemPutsTheSafetyCopyIntoTheCacheAndTakesNoBlocksOnFailure)
+{
+    const HelperRun run = runHelper({QStringLiteral("fullcopy"), records(), side.filePath(QStringLiteral("cache"))});
+    if (run.exitCode == 77)
+        GTEST_SKIP() << "no tmpfs in a namespace of our own: " << qPrintable(run.output);
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.output);
+    EXPECT_TRUE(entries(records()).isEmpty());
+    EXPECT_TRUE(entries(side.filePath(QStringLiteral("cache/zevrin/zevrinPad3/Sicherungen"))).isEmpty());
+}
+
+namespace {
+int refuseWrites(FileIoStep step)
+{
+    return step == FileIoStep::Write ? EPERM : 0;
+}
+
+unsigned g_flags = 0;
+
+bool flagsOfTheTest(const QString &, unsigned *flags)
+{
+    *flags = g_flags;
+    return true;
+}
+} // namespace
+
+TEST_F(CrashSafeSaveTest, RefusalByTheAppendOnlyAttributeIsNamed)
+{
+    const QString target = path(QStringLiteral("log.txt"));
+    const struct
+    {
+        unsigned flags;
+        const char *words;
+    } cases[] = {
+        {0x20 /* FS_APPEND_FL */, "Attribut „nur anhängen“ (chattr +a)"},
+        {0, "Keine Schreibberechtigung für die Datei"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.words);
+        writeBytes(target, "old");
+        g_flags = c.flags;
+        setFileFlagReader(flagsOfTheTest);
+        setFileIoFault(refuseWrites);
+        QString error;
+        EXPECT_FALSE(writeFileSafely(target, "new", &error));
+        setFileIoFault(nullptr);
+        setFileFlagReader(nullptr);
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(target))) << qPrintable(error);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.words))) << qPrintable(error);
+        EXPECT_FALSE(error.contains(QStringLiteral("Ordner"))) << qPrintable(error);
+        EXPECT_EQ(readBytes(target), "old");
+        EXPECT_EQ(entries(dir.path()), QStringList({"log.txt"}));
+    }
+}
+
+#ifdef Q_OS_LINUX
+TEST_F(CrashSafeSaveTest, RealAppendOnlyFileIsNamedAndKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can set the append-only attribute";
+    const QString target = path(QStringLiteral("log.txt"));
+    writeBytes(target, "old");
+    const QByteArray name = QFile::encodeName(target);
+    const int fd = ::open(name.constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+                     && (flags |= FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (!set) {
+        ::close(fd);
+        GTEST_SKIP() << "this file system or container does not set the attribute";
+    }
+    QString error;
+    EXPECT_FALSE(writeFileSafely(target, "new", &error));
+    flags &= ~FS_APPEND_FL;
+    ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    ::close(fd);
+    EXPECT_TRUE(error.contains(QStringLiteral("nur anhängen"))) << qPrintable(error);
+    EXPECT_EQ(readBytes(target), "old");
+    EXPECT_EQ(entries(dir.path()), QStringList({"log.txt"}));
+}
+#endif
 
 TEST_F(CrashSafeSaveTest, NameWithoutRoomForATemporaryNameStillSaves)
 {

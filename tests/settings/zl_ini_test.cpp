@@ -217,18 +217,21 @@ TEST_F(IniFileTest, SectionsNobodyTouchedAreWrittenBackByteForByte)
     // Mixed breaks, odd spacing and comments in sections the program does not
     // own survive a write elsewhere exactly; only the written section changes.
     QByteArray before = "[Own]\nA=1\n";
+    // A header ending in a lone LF in a CR LF file keeps it, also once read.
+    before += "[LoneLf]\nkey=lf\r\n\r\n";
     for (int i = 0; i < 2000; ++i)
         before += "[Foreign" + QByteArray::number(i) + "]\r\n  key = value \r\n;note\n\n";
     before += "[Last]\nZ=9";
     writeBytes(path("big.ini"), before);
     TzvIniFile ini(path("big.ini"), {});
     EXPECT_EQ(ini.ReadString("Foreign1999", "key", ""), "value");
+    EXPECT_EQ(ini.ReadString("LoneLf", "key", ""), "lf");
     ini.WriteString("Own", "B", "2");
     QByteArray expected = before;
     expected.replace("[Own]\nA=1\n", "[Own]\r\nA=1\r\nB=2\r\n");
     expected += "\r\n";
     EXPECT_EQ(readBytes(path("big.ini")), expected);
-    EXPECT_EQ(TzvIniFile(path("big.ini"), {}).ReadSections().size(), 2002);
+    EXPECT_EQ(TzvIniFile(path("big.ini"), {}).ReadSections().size(), 2003);
 }
 
 TEST_F(IniFileTest, FileThatCannotBeOpenedReadsAsDefaults)
@@ -260,7 +263,8 @@ TEST_F(IniFileTest, RefusedWriteThrowsTheGermanMessageAndKeepsState)
         ini.WriteString("S", "K", "v");
         FAIL() << "no error";
     } catch (const EIniFileError &e) {
-        EXPECT_EQ(e.message(), "In " + QDir::toNativeSeparators(file) + " kann nicht geschrieben werden");
+        EXPECT_EQ(e.message(), "In " + QDir::toNativeSeparators(file)
+                                   + " kann nicht geschrieben werden: Ein Teil des Pfades ist kein Ordner");
     }
     EXPECT_EQ(ini.ReadString("S", "K", "d"), "d"); // the refused value is not seen
 }

@@ -254,7 +254,7 @@ bool restoreInterruptedSave(const InterruptedSave &save, QString *error)
         ok = writeAllTo(fd, chunk.constData(), chunk.size(), offset);
         offset += chunk.size();
     }
-    ok = ok && ::ftruncate(fd, offset) == 0 && ::fsync(fd) == 0;
+    ok = ok && ::ftruncate(fd, offset) == 0 && syncFile(fd) == 0;
     const int cause = errno;
     ::close(fd);
     if (!ok)

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -25,7 +26,6 @@
 namespace zv {
 
 namespace {
-constexpr int kMaxLinkDepth = 40;
 constexpr qint64 kChunk = qint64(1) << 20;
 
 SaveStepObserver g_observer = nullptr;
@@ -45,6 +45,23 @@ QString cannotWrite(const QString &path, const QString &cause)
 {
     return QStringLiteral("In %1 kann nicht geschrieben werden: %2.").arg(native(path), cause);
 }
+
+// A file's bytes as save content, read on demand.
+class FileContent : public SaveContent
+{
+public:
+    explicit FileContent(const QString &path) { m_ok = openForReading(m_file, path); }
+    bool isOpen() const { return m_ok; }
+    qint64 size() const override { return m_ok ? m_file.size() : 0; }
+    bool read(qint64 offset, qint64 len, char *out) const override
+    {
+        return m_file.seek(offset) && m_file.read(out, len) == len;
+    }
+
+private:
+    mutable QFile m_file;
+    bool m_ok = false;
+};
 
 #ifndef Q_OS_UNIX
 bool copyContents(QFileDevice &from, QIODevice &to)
@@ -118,15 +135,124 @@ bool copyExtendedAttributes(const QByteArray &from, int toFd)
     return true;
 }
 
+bool allZero(const char *data, qint64 size)
+{
+    for (qint64 i = 0; i < size; ++i)
+        if (data[i])
+            return false;
+    return true;
+}
+
+// Writes the content from offset 0 in blocks, each read just before it is
+// written. `sparse` (a new file only): blocks of zeros are left as holes and
+// the file is cut to size at the end, so a sparse file stays sparse. *error
+// gets the errno of a failed write, EIO for content that could not be read.
+bool writeContent(int fd, const SaveContent &content, bool sparse, const char *stepName, QCryptographicHash *hash,
+                  int *error)
+{
+    const qint64 size = content.size();
+    const char *whole = content.contiguous();
+    QByteArray buffer(whole ? 0 : qMin(kChunk, qMax<qint64>(size, 1)), Qt::Uninitialized);
+    for (qint64 offset = 0; offset < size; offset += kChunk) {
+        const qint64 len = qMin(kChunk, size - offset);
+        const char *block = whole ? whole + offset : buffer.data();
+        if (!whole && !content.read(offset, len, buffer.data())) {
+            *error = EIO;
+            return false;
+        }
+        if (hash)
+            hash->addData(QByteArrayView(block, len));
+        if (!(sparse && allZero(block, len)) && !writeAllTo(fd, block, len, offset)) {
+            *error = errno;
+            return false;
+        }
+        if (stepName)
+            step(stepName);
+    }
+    if (sparse && ::ftruncate(fd, size) != 0) {
+        *error = errno;
+        return false;
+    }
+    return true;
+}
+
+QByteArray contentHashOf(const SaveContent &content, bool *ok)
+{
+    if (const char *whole = content.contiguous()) {
+        *ok = true;
+        return contentHash(QByteArray::fromRawData(whole, content.size()));
+    }
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    QByteArray buffer(qMin(kChunk, qMax<qint64>(content.size(), 1)), Qt::Uninitialized);
+    *ok = true;
+    for (qint64 offset = 0; offset < content.size() && *ok; offset += kChunk) {
+        const qint64 len = qMin(kChunk, content.size() - offset);
+        *ok = content.read(offset, len, buffer.data());
+        hash.addData(QByteArrayView(buffer.constData(), len));
+    }
+    return hash.result().toHex();
+}
+
+// A new file beside the user's file whose name is in the journal (an
+// intent record, interrupted_saves.h) before it exists: after a crash the
+// next start removes exactly that name, never a file that merely looks like
+// one of ours. *lockFd holds a lock on it until the caller is done, so a
+// second instance starting meanwhile leaves it alone. Without a journal
+// (its folder cannot be written) the file is made all the same: the save
+// matters more than a tidy folder after a crash. -1 with errno set.
+int createJournalledFile(SaveRecord &journal, const QString &folder, const QString &prefix, int mode, int *lockFd)
+{
+    *lockFd = -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        journal.copy = QDir(folder).filePath(randomName(prefix));
+        QString cause;
+        if (!journal.write(&cause)) {
+            journal.path.clear();
+            return createUniqueFile(folder, prefix, mode, &journal.copy);
+        }
+        const QByteArray name = encoded(journal.copy);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd >= 0) {
+            *lockFd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+            if (*lockFd >= 0)
+                ::flock(*lockFd, LOCK_EX);
+            return fd;
+        }
+        if (errno != EEXIST) {
+            const int e = errno;
+            journal.remove();
+            errno = e;
+            return -1;
+        }
+    }
+    journal.remove();
+    errno = EEXIST;
+    return -1;
+}
+
+// Ends the life of a journalled file: removes it unless it was renamed into
+// place, then its journal entry, then the lock.
+void finishJournalledFile(SaveRecord &journal, int lockFd, bool renamed)
+{
+    if (!renamed)
+        ::unlink(encoded(journal.copy).constData());
+    journal.remove();
+    if (lockFd >= 0)
+        ::close(lockFd);
+}
+
 enum class Outcome { Done, Failed, InPlace };
 
-Outcome replaceByRename(const QString &target, const struct stat *old, const QByteArray &bytes, QString *error)
+Outcome replaceByRename(const QString &target, const struct stat *old, const SaveContent &content, QString *error)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
-    QString temp;
-    const int fd = createUniqueFile(folder, siblingPrefix(folder, info.fileName(), QStringLiteral("."), QStringLiteral(".zv-")),
-                                    old ? 0600 : 0666, &temp);
+    SaveRecord journal;
+    journal.target = target;
+    int lockFd = -1;
+    const int fd = createJournalledFile(journal, folder,
+                                        siblingPrefix(folder, info.fileName(), QStringLiteral("."), QStringLiteral(".zv-")),
+                                        old ? 0600 : 0666, &lockFd);
     if (fd < 0) {
         const int e = errno;
         // The folder refuses new files; the file itself is writable.
@@ -135,10 +261,11 @@ Outcome replaceByRename(const QString &target, const struct stat *old, const QBy
         *error = cannotWrite(target, describeFileError(e, e == EACCES || e == EPERM || e == ENOENT));
         return Outcome::Failed;
     }
+    const QString temp = journal.copy;
     step("temp-created");
     const auto abandon = [&] {
         ::close(fd);
-        ::unlink(encoded(temp).constData());
+        finishJournalledFile(journal, lockFd, false);
     };
     if (old) {
         struct stat now{};
@@ -150,27 +277,33 @@ Outcome replaceByRename(const QString &target, const struct stat *old, const QBy
             return Outcome::InPlace;
         }
     }
-    if (!writeAllTo(fd, bytes.constData(), bytes.size()) || ::fsync(fd) != 0) {
-        const int e = errno;
+    int e = 0;
+    bool written = writeContent(fd, content, true, nullptr, nullptr, &e);
+    if (written && syncFile(fd) != 0) {
+        written = false;
+        e = errno;
+    }
+    if (!written) {
         abandon();
-        *error = cannotWrite(target, describeFileError(e));
+        *error = cannotWrite(target, describeWriteError(target, e));
         return Outcome::Failed;
     }
     step("temp-written");
-    if (::close(fd) != 0) {
+    if (closeFile(fd) != 0) {
         const int e = errno;
-        ::unlink(encoded(temp).constData());
-        *error = cannotWrite(target, describeFileError(e));
+        finishJournalledFile(journal, lockFd, false);
+        *error = cannotWrite(target, describeWriteError(target, e));
         return Outcome::Failed;
     }
     if (::rename(encoded(temp).constData(), encoded(target).constData()) != 0) {
         const int e = errno;
-        ::unlink(encoded(temp).constData());
-        *error = cannotWrite(target, describeFileError(e, true));
+        finishJournalledFile(journal, lockFd, false);
+        *error = cannotWrite(target, describeWriteError(target, e, true));
         return Outcome::Failed;
     }
     step("renamed");
     syncFolder(folder);
+    finishJournalledFile(journal, lockFd, true);
     return Outcome::Done;
 }
 
@@ -178,7 +311,9 @@ Outcome replaceByRename(const QString &target, const struct stat *old, const QBy
 // takes it, else in the user's cache folder. The record names the copy
 // before it exists, so a crash at any moment leaves nothing unrecorded.
 // Returns the descriptor, -1 (*cause: why no copy) or -2 (*recordCause).
-int createSafetyCopy(SaveRecord &record, int *cause, QString *recordCause)
+// `inCache` goes straight to the cache folder: the target's file system is
+// full, and a copy must not compete with the target for its last blocks.
+int createSafetyCopy(SaveRecord &record, int *cause, QString *recordCause, bool inCache = false)
 {
     const QFileInfo info(record.target);
     const QString folder = info.absolutePath();
@@ -195,6 +330,8 @@ int createSafetyCopy(SaveRecord &record, int *cause, QString *recordCause)
         {cache, base + QStringLiteral(".sicherung-")},
     };
     for (const auto &place : places) {
+        if (inCache && place.folder != cache)
+            continue;
         if (place.folder == cache && !QDir().mkpath(cache))
             break;
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -213,22 +350,55 @@ int createSafetyCopy(SaveRecord &record, int *cause, QString *recordCause)
     return -1;
 }
 
-// Writes `source` over the open target from offset 0 and cuts it to size.
-bool overwrite(int fd, const char *data, qint64 size, const char *stepName)
+// Writes the content over the open target from offset 0 and cuts it to size.
+bool overwrite(int fd, const SaveContent &content, const char *stepName, int *error)
 {
-    for (qint64 offset = 0; offset < size; offset += kChunk) {
-        if (!writeAllTo(fd, data + offset, qMin(kChunk, size - offset), offset))
-            return false;
-        step(stepName);
+    if (!writeContent(fd, content, false, stepName, nullptr, error))
+        return false;
+    if (::ftruncate(fd, content.size()) != 0 || syncFile(fd) != 0) {
+        *error = errno;
+        return false;
     }
-    return ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    return true;
 }
 
-bool writeInPlace(const QString &target, const QByteArray &bytes, QString *error)
+// Copies the target's old content into the safety copy and fsyncs it.
+bool fillSafetyCopy(const QString &target, int copyFd, QCryptographicHash *hash, qint64 *size, int *cause)
+{
+    QFile old;
+    if (!openForReading(old, target)) {
+        *cause = errno;
+        return false;
+    }
+    while (true) {
+        const QByteArray chunk = old.read(kChunk);
+        if (chunk.isEmpty()) {
+            if (old.error() != QFileDevice::NoError) {
+                *cause = EIO;
+                return false;
+            }
+            break;
+        }
+        if (!writeAllTo(copyFd, chunk.constData(), chunk.size())) {
+            *cause = errno;
+            return false;
+        }
+        hash->addData(chunk);
+        *size += chunk.size();
+        step("copy-chunk");
+    }
+    if (syncFile(copyFd) != 0) {
+        *cause = errno;
+        return false;
+    }
+    return true;
+}
+
+bool writeInPlace(const QString &target, const SaveContent &content, QString *error)
 {
     const int fd = ::open(encoded(target).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        *error = cannotWrite(target, describeFileError(errno));
+        *error = cannotWrite(target, describeWriteError(target, errno));
         return false;
     }
     struct stat st{};
@@ -237,16 +407,28 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString *error
         *error = QStringLiteral("%1 ist keine Datei und kann nicht überschrieben werden.").arg(native(target));
         return false;
     }
+    bool reserved = false;
 #ifdef Q_OS_LINUX
     // Room first: a full disk is found before a byte of the file changes.
-    if (bytes.size() > st.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0
-        && (errno == ENOSPC || errno == EDQUOT)) {
-        const int e = errno;
-        ::close(fd);
-        *error = cannotWrite(target, describeFileError(e));
-        return false;
+    if (content.size() > st.st_size) {
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, content.size()) == 0) {
+            reserved = true;
+        } else if (errno == ENOSPC || errno == EDQUOT) {
+            const int e = errno;
+            ::close(fd);
+            *error = cannotWrite(target, describeWriteError(target, e));
+            return false;
+        }
     }
 #endif
+    // A save that does not happen gives the room beyond the old end back.
+    const auto releaseReservation = [&] {
+#ifdef Q_OS_LINUX
+        if (reserved)
+            ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, st.st_size, content.size() - st.st_size);
+#endif
+        reserved = false;
+    };
     const auto noCopy = [&](int cause) {
         *error = QStringLiteral("Die Datei %1 kann nur direkt überschrieben werden, aber es konnte keine "
                                 "Sicherungskopie angelegt werden: %2. Die Datei wurde nicht verändert.")
@@ -264,68 +446,64 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString *error
         return false;
     };
     int cause = 0;
-    const int copyFd = createSafetyCopy(record, &cause, &recordCause);
+    QCryptographicHash oldHash(QCryptographicHash::Md5);
+    qint64 oldSize = 0;
+    int copyFd = -1;
+    for (const bool inCache : {false, true}) {
+        copyFd = createSafetyCopy(record, &cause, &recordCause, inCache);
+        if (copyFd < 0)
+            break;
+        // Held until the save is over: a second instance starting meanwhile
+        // must not take the copy for a leftover.
+        ::flock(copyFd, LOCK_EX);
+        step("copy-created");
+        oldHash.reset();
+        oldSize = 0;
+        if (fillSafetyCopy(target, copyFd, &oldHash, &oldSize, &cause))
+            break;
+        // A half-written copy gives its blocks back at once.
+        ::unlink(encoded(record.copy).constData());
+        ::close(copyFd);
+        copyFd = -1;
+        const bool full = cause == ENOSPC || cause == EDQUOT;
+        if (!full || inCache || QFileInfo(record.copy).absolutePath() != QFileInfo(target).absolutePath())
+            break;
+    }
     if (copyFd < 0) {
+        record.remove();
+        releaseReservation();
         ::close(fd);
-        return copyFd == -2 ? noRecord() : noCopy(cause);
+        return !recordCause.isEmpty() ? noRecord() : noCopy(cause);
     }
     const QString copyPath = record.copy;
-    // Held until the save is over: a second instance starting meanwhile
-    // must not take the copy for a leftover.
-    ::flock(copyFd, LOCK_EX);
     const auto dropCopy = [&] {
         ::unlink(encoded(copyPath).constData());
         record.remove();
         ::close(copyFd);
+        releaseReservation();
         ::close(fd);
     };
-    step("copy-created");
-
-    QFile old;
-    QCryptographicHash oldHash(QCryptographicHash::Md5);
-    qint64 oldSize = 0;
-    bool copied = openForReading(old, target);
-    cause = copied ? 0 : errno;
-    while (copied) {
-        const QByteArray chunk = old.read(kChunk);
-        if (chunk.isEmpty()) {
-            copied = old.error() == QFileDevice::NoError;
-            cause = EIO;
-            break;
-        }
-        if (!writeAllTo(copyFd, chunk.constData(), chunk.size())) {
-            copied = false;
-            cause = errno;
-            break;
-        }
-        oldHash.addData(chunk);
-        oldSize += chunk.size();
-        step("copy-chunk");
-    }
-    if (copied && ::fsync(copyFd) != 0) {
-        copied = false;
-        cause = errno;
-    }
-    old.close();
-    if (!copied) {
-        dropCopy();
-        return noCopy(cause);
-    }
     syncFolder(QFileInfo(copyPath).absolutePath());
     step("copy-synced");
     record.complete = true;
     record.oldSize = oldSize;
     record.oldHash = oldHash.result().toHex();
-    record.newSize = bytes.size();
-    record.newHash = contentHash(bytes);
+    record.newSize = content.size();
+    bool hashed = false;
+    record.newHash = contentHashOf(content, &hashed);
+    if (!hashed) {
+        dropCopy();
+        *error = cannotWrite(target, describeFileError(EIO));
+        return false;
+    }
     if (!record.write(&recordCause)) {
         dropCopy();
         return noRecord();
     }
     step("record-complete");
 
-    const bool written = !exceedsFileSizeLimit(bytes.size()) && overwrite(fd, bytes.constData(), bytes.size(), "overwrite-chunk");
-    const int writeError = exceedsFileSizeLimit(bytes.size()) ? EFBIG : errno;
+    int writeError = EFBIG;
+    const bool written = !exceedsFileSizeLimit(content.size()) && overwrite(fd, content, "overwrite-chunk", &writeError);
     if (written) {
         step("overwritten");
         ::close(fd);
@@ -337,18 +515,17 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString *error
     }
 
     // Put the old content back from the copy.
-    QFile copy;
-    bool restored = openForReading(copy, copyPath);
-    const QByteArray oldBytes = restored ? copy.readAll() : QByteArray();
-    restored = restored && oldBytes.size() == oldSize && overwrite(fd, oldBytes.constData(), oldBytes.size(), "restore-chunk");
+    const FileContent copy(copyPath);
+    int restoreError = 0;
+    const bool restored = copy.isOpen() && copy.size() == oldSize && overwrite(fd, copy, "restore-chunk", &restoreError);
     if (restored) {
         dropCopy();
-        *error = cannotWrite(target, describeFileError(writeError)) + QStringLiteral(" Der alte Inhalt ist erhalten.");
+        *error = cannotWrite(target, describeWriteError(target, writeError)) + QStringLiteral(" Der alte Inhalt ist erhalten.");
     } else {
         // The record stays: the next start offers the copy.
         ::close(fd);
         ::close(copyFd);
-        *error = cannotWrite(target, describeFileError(writeError))
+        *error = cannotWrite(target, describeWriteError(target, writeError))
                  + QStringLiteral(" Der alte Inhalt liegt in %1.").arg(native(copyPath));
     }
     return false;
@@ -361,58 +538,113 @@ void setSaveStepObserver(SaveStepObserver observer)
     g_observer = observer;
 }
 
-QString resolveSymbolicLinks(const QString &path)
+bool ByteArrayContent::read(qint64 offset, qint64 len, char *out) const
 {
-    QString current = path;
-    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-        const QString next = symbolicLinkTarget(current);
-        if (next.isEmpty())
-            return current;
-        current = next;
-    }
-    return path;
+    if (offset < 0 || len < 0 || offset + len > m_bytes.size())
+        return false;
+    std::memcpy(out, m_bytes.constData() + offset, size_t(len));
+    return true;
 }
 
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error)
 {
-    ignoreFileSizeSignal();
+    return writeFileSafely(path, ByteArrayContent(bytes), error);
+}
+
+bool mayReplaceFile(const QString &path, QString *error)
+{
     const QString target = resolveSymbolicLinks(path);
 #ifdef Q_OS_UNIX
     struct stat st{};
-    const bool exists = ::stat(encoded(target).constData(), &st) == 0;
-    if (!exists && errno != ENOENT) {
+    if (::stat(encoded(target).constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;
         *error = cannotWrite(target, describeFileError(errno, true));
         return false;
     }
-    if (exists && !S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         *error = QStringLiteral("%1 ist keine Datei und kann nicht überschrieben werden.").arg(native(target));
         return false;
     }
-    if (exists && ::faccessat(AT_FDCWD, encoded(target).constData(), W_OK, AT_EACCESS) != 0) {
-        *error = cannotWrite(target, describeFileError(errno));
+    if (::faccessat(AT_FDCWD, encoded(target).constData(), W_OK, AT_EACCESS) != 0) {
+        *error = cannotWrite(target, describeWriteError(target, errno));
         return false;
     }
-    if (exceedsFileSizeLimit(bytes.size())) {
-        *error = cannotWrite(target, describeFileError(EFBIG));
-        return false;
-    }
-    if (exists && mustKeepTheInode(st))
-        return writeInPlace(target, bytes, error);
-    switch (replaceByRename(target, exists ? &st : nullptr, bytes, error)) {
-    case Outcome::Done: return true;
-    case Outcome::Failed: return false;
-    case Outcome::InPlace: return writeInPlace(target, bytes, error);
-    }
-    return false;
 #else
     const QFileInfo info(target);
     if (info.exists() && !info.isFile()) {
         *error = QStringLiteral("%1 ist keine Datei und kann nicht überschrieben werden.").arg(native(target));
         return false;
     }
+#endif
+    return true;
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+// An in-place overwrite must not read what it is overwriting: content that
+// is a lazy view of the target is first staged in a journalled file of the
+// cache folder and written from there.
+bool writeInPlaceFrom(const QString &target, const SaveContent &content, QString *error)
+{
+    if (!content.readsTheTarget())
+        return writeInPlace(target, content, error);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/Sicherungen");
+    SaveRecord journal;
+    journal.target = target;
+    int lockFd = -1;
+    const int fd = QDir().mkpath(cache) ? createJournalledFile(journal, cache, QStringLiteral("neu-"), 0600, &lockFd) : -1;
+    if (fd < 0) {
+        *error = cannotWrite(target, describeFileError(errno, true));
+        return false;
+    }
+    int e = 0;
+    const bool staged = writeContent(fd, content, true, nullptr, nullptr, &e);
+    ::close(fd);
+    bool ok = false;
+    if (!staged) {
+        *error = cannotWrite(target, describeFileError(e));
+    } else {
+        const FileContent stagedContent(journal.copy);
+        ok = writeInPlace(target, stagedContent, error);
+    }
+    finishJournalledFile(journal, lockFd, false);
+    return ok;
+}
+} // namespace
+#endif
+
+bool writeFileSafely(const QString &path, const SaveContent &content, QString *error)
+{
+    ignoreFileSizeSignal();
+    if (!mayReplaceFile(path, error))
+        return false;
+    const QString target = resolveSymbolicLinks(path);
+#ifdef Q_OS_UNIX
+    struct stat st{};
+    const bool exists = ::stat(encoded(target).constData(), &st) == 0;
+    if (exceedsFileSizeLimit(content.size())) {
+        *error = cannotWrite(target, describeFileError(EFBIG));
+        return false;
+    }
+    if (exists && mustKeepTheInode(st))
+        return writeInPlaceFrom(target, content, error);
+    switch (replaceByRename(target, exists ? &st : nullptr, content, error)) {
+    case Outcome::Done: return true;
+    case Outcome::Failed: return false;
+    case Outcome::InPlace: return writeInPlaceFrom(target, content, error);
+    }
+    return false;
+#else
     QSaveFile file(target);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool ok = file.open(QIODevice::WriteOnly);
+    QByteArray buffer;
+    for (qint64 offset = 0; ok && offset < content.size(); offset += kChunk) {
+        buffer.resize(qMin(kChunk, content.size() - offset));
+        ok = content.read(offset, buffer.size(), buffer.data()) && file.write(buffer) == buffer.size();
+    }
+    if (!ok || !file.commit()) {
         *error = cannotWrite(target, file.errorString());
         file.cancelWriting();
         return false;
@@ -428,10 +660,13 @@ bool copyFileReplacing(const QString &from, const QString &to)
         return false;
 #ifdef Q_OS_UNIX
     ignoreFileSizeSignal();
-    QString temp;
-    const int fd = createUniqueFile(QFileInfo(to).absolutePath(), QStringLiteral(".zv-"), 0666, &temp);
+    SaveRecord journal;
+    journal.target = to;
+    int lockFd = -1;
+    const int fd = createJournalledFile(journal, QFileInfo(to).absolutePath(), QStringLiteral(".zv-"), 0666, &lockFd);
     if (fd < 0)
         return false;
+    const QString temp = journal.copy;
     bool ok = true;
     while (ok) {
         const QByteArray chunk = source.read(kChunk);
@@ -441,12 +676,11 @@ bool copyFileReplacing(const QString &from, const QString &to)
         }
         ok = writeAllTo(fd, chunk.constData(), chunk.size());
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(encoded(temp).constData(), encoded(to).constData()) == 0)
-        return true;
-    ::unlink(encoded(temp).constData());
-    return false;
+    ok = ok && syncFile(fd) == 0;
+    ok = closeFile(fd) == 0 && ok;
+    ok = ok && ::rename(encoded(temp).constData(), encoded(to).constData()) == 0;
+    finishJournalledFile(journal, lockFd, ok);
+    return ok;
 #else
     QSaveFile copy(to);
     copy.setDirectWriteFallback(false);

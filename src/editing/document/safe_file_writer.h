@@ -7,32 +7,68 @@
 // where it could not keep one of them, the save goes in place instead. A
 // name too long for a temporary name beside it gets a short hidden one. A
 // symbolic link is followed, so the file it points to is replaced and the
-// link stays.
+// link stays. The temporary name is recorded (interrupted_saves.h) before
+// the file exists, so after a crash the next start removes exactly that
+// file and nothing that merely looks like one.
 //
 // Where a rename would do harm or cannot work (a hard link would be split,
 // a file of another owner would change owner, the folder refuses new
 // files, an attribute cannot be kept) the target is overwritten in place:
 // first a named, fsynced copy of its old content is made in the same folder
-// (else in the user's cache folder) and recorded (interrupted_saves.h), then
+// (else, or when that file system is full, in the user's cache folder) and
+// recorded (interrupted_saves.h), then
 // the target is overwritten and fsynced, and only then copy and record go.
 // A failed overwrite puts the old content back; a crash leaves the record,
-// and the next start offers the copy.
+// and the next start offers the copy. A save that fails gives back every
+// block it took (a half-written copy, the room reserved for the new size).
 //
 // On any failure the target keeps its old content and the German message
 // names the cause (full disk, no permission for the file or the folder, a
 // file-size limit, ...). A file-size limit never kills the program.
+
+#include "durable_io.h" // resolveSymbolicLinks
 
 #include <QByteArray>
 #include <QString>
 
 namespace zv {
 
-// The file a path finally names after following symbolic links (the path
-// itself when it is none, or when the links loop).
-QString resolveSymbolicLinks(const QString &path);
+// The new content of a save, read block by block: a file of any size is
+// written without being held in memory.
+class SaveContent
+{
+public:
+    virtual ~SaveContent() = default;
+    virtual qint64 size() const = 0;
+    // Copies `len` bytes from `offset` into `out`; false when they could not
+    // all be read.
+    virtual bool read(qint64 offset, qint64 len, char *out) const = 0;
+    // True when reading may touch the file being replaced (a lazy view of
+    // it): an in-place overwrite then takes the content from a staged copy.
+    virtual bool readsTheTarget() const { return false; }
+    // All bytes in one piece of memory, when they are: read without a copy.
+    virtual const char *contiguous() const { return nullptr; }
+};
+
+class ByteArrayContent : public SaveContent
+{
+public:
+    explicit ByteArrayContent(const QByteArray &bytes) : m_bytes(bytes) {}
+    qint64 size() const override { return m_bytes.size(); }
+    bool read(qint64 offset, qint64 len, char *out) const override;
+    const char *contiguous() const override { return m_bytes.constData(); }
+
+private:
+    const QByteArray &m_bytes;
+};
 
 // False with a German *error when the content could not be written.
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error);
+bool writeFileSafely(const QString &path, const SaveContent &content, QString *error);
+
+// The checks a save makes before it touches anything: the target, when it
+// exists, is a regular file this user may write. False with a German *error.
+bool mayReplaceFile(const QString &path, QString *error);
 
 // Copies a file, replacing `to` only once the copy is complete.
 bool copyFileReplacing(const QString &from, const QString &to);

@@ -10,15 +10,36 @@
 //   its own behind.
 // - After ignoreFileSizeSignal() a file-size limit makes write() fail with
 //   EFBIG instead of killing the process.
+// - Every write, close and fsync made here goes through the fault seam
+//   below, so a test can make each of them fail as a full or broken disk
+//   would.
 
 #include <QByteArray>
 #include <QString>
 
 namespace zv {
 
+// The file a path finally names after following symbolic links (the path
+// itself when it is none, or when the links loop).
+QString resolveSymbolicLinks(const QString &path);
+
 // The German reason for a system error number; `aboutFolder` chooses the
 // wording of a permission error ("Ordner" instead of "Datei").
 QString describeFileError(int error, bool aboutFolder = false);
+
+// Test seam: reads a file's attribute flags (FS_IOC_GETFLAGS on Linux);
+// false when they cannot be read. Null restores the system's reader.
+using FileFlagReader = bool (*)(const QString &path, unsigned *flags);
+void setFileFlagReader(FileFlagReader reader);
+
+// Why the system refused to write or replace a file when the file's own
+// attributes say so (append-only, immutable); empty otherwise. Asked only
+// after a refusal, so the usual save costs no extra system call.
+QString attributeRefusal(const QString &path);
+
+// The cause of a failed write: a refusal (EPERM, EACCES) explained by the
+// file's attributes when they explain it, else describeFileError.
+QString describeWriteError(const QString &path, int error, bool aboutFolder = false);
 
 // SIGXFSZ would end the program with every unsaved edit; a write beyond the
 // limit must fail like any other. Safe to call often.
@@ -30,7 +51,19 @@ int maxFileNameBytes(const QString &folder);
 // `prefix` followed by six random letters or digits.
 QString randomName(const QString &prefix);
 
+// Test seam: asked before every write ("Write"), close ("Flush": a network
+// file system reports a deferred write error there) and fsync ("Sync").
+// Returns the errno the step fails with, 0 to let it run. Null (the
+// default) fails nothing.
+enum class FileIoStep { Write, Flush, Sync };
+using FileIoFault = int (*)(FileIoStep step);
+void setFileIoFault(FileIoFault fault);
+
 #ifdef Q_OS_UNIX
+// fsync and close through the seam; -1 with errno set on failure.
+int syncFile(int fd);
+int closeFile(int fd);
+
 // Writes all bytes at the descriptor's position (or at `offset` when it is
 // not negative), retrying short writes. False with errno set.
 bool writeAllTo(int fd, const char *data, qint64 size, qint64 offset = -1);
@@ -48,6 +81,15 @@ void syncFolder(const QString &folder);
 // fsynced, the folder too. For the program's own files (records, recovery
 // copies): no ownership or link rules. False with *cause on failure.
 bool writeFileDurably(const QString &path, const QByteArray &bytes, QString *cause);
+
+// Replaces a file of the user's (settings, favourites, projects) with
+// `bytes`: a temporary file beside it, written, fsynced and closed with
+// every result checked, then renamed over it; a symbolic link is followed
+// and the permission bits are kept. On any failure the temporary file is
+// removed and the file is byte for byte as before. Where the folder refuses
+// new files but the file may be written, it is overwritten in place after
+// its new size was reserved. False with the German *cause.
+bool replaceFileContent(const QString &path, const QByteArray &bytes, QString *cause);
 
 // Removes a file and makes the removal durable.
 void removeDurably(const QString &path);
