@@ -24,6 +24,7 @@ FileStamp fileStamp(const QString &path)
     stamp.exists = true;
     stamp.size = S_ISREG(st.st_mode) ? std::int64_t(st.st_size) : -1;
     stamp.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = std::uint64_t(st.st_ino);
 #else
     namespace fs = std::filesystem;
     const fs::path p(path.toStdWString());

@@ -1,6 +1,8 @@
 #include "hex_buffer.h"
 
 #include "codepage.h"
+#include "document_file.h"
+#include "hex_file.h"
 #include "test_util.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace zv;
 
@@ -106,6 +112,24 @@ TEST(HexBuffer, ModifiedFollowsTheSavePoint)
     EXPECT_FALSE(buffer.isModified());
 }
 
+TEST(HexBuffer, UndoingAnOverwriteMadeFromTheSavedStateIsUnmodified)
+{
+    for (bool savedAfterAnEdit : {false, true}) {
+        SCOPED_TRACE(savedAfterAnEdit);
+        HexBuffer buffer;
+        buffer.setData("abc");
+        if (savedAfterAnEdit) {
+            buffer.insert(3, "d");
+            buffer.setModified(false);
+        }
+        buffer.overwrite(1, "X");
+        ASSERT_TRUE(buffer.isModified());
+        buffer.undo();
+        EXPECT_FALSE(buffer.isModified());
+        EXPECT_EQ(buffer.readAll(), savedAfterAnEdit ? QByteArray("abcd") : QByteArray("abc"));
+    }
+}
+
 TEST(HexBuffer, NewDocumentsOfZerosAndEmpty)
 {
     HexBuffer buffer;
@@ -198,3 +222,25 @@ TEST(HexBuffer, SearchFindsMatchesAcrossBlockChunkAndPieceBoundaries)
     EXPECT_EQ(buffer.indexOf(needle, 0, buffer.size(), &fold), 1000);
     EXPECT_EQ(buffer.indexOf(QByteArray("\xE4-\xC4", 3), 0, buffer.size()), 1000);
 }
+
+#ifdef Q_OS_UNIX
+// A file with a second name is overwritten in place; the bytes it is read
+// from lazily must not be overwritten before they are read.
+TEST(HexSave, InPlaceSaveOfBytesMovedBackwardsKeepsThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("linked.bin"));
+    const QByteArray old = pattern(2 << 20);
+    zvtest::writeBytes(path, old);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("other.bin"))).constData()), 0);
+    HexBuffer buffer;
+    ASSERT_TRUE(buffer.openFile(path, nullptr));
+    const QByteArray inserted(3 << 20, 'I');
+    buffer.insert(0, inserted);
+    DocumentFile document;
+    const SaveResult result = saveHexBuffer(document, path, buffer);
+    ASSERT_TRUE(result.ok) << qPrintable(result.error);
+    EXPECT_TRUE(zvtest::readBytes(path) == inserted + old);
+    EXPECT_TRUE(zvtest::readBytes(dir.filePath(QStringLiteral("other.bin"))) == inserted + old);
+}
+#endif

@@ -18,12 +18,6 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-qint64 timeStampOf(const QString &path)
-{
-    const FileStamp stamp = fileStamp(path);
-    return stamp.exists ? stamp.mtimeNs : -1;
-}
-
 QString unencodableMessage(const QString &characters)
 {
     return QStringLiteral("Die folgenden Zeichen können in der Zeichenkodierung der Datei nicht "
@@ -84,7 +78,7 @@ void DocumentFile::bindWithoutLoading(const QString &fileName, TextEncoding enco
     m_fileName = fileName;
     m_encoding = encoding;
     m_lineBreak = lineBreak;
-    m_timeStamp = fileName.isEmpty() ? -1 : timeStampOf(fileName);
+    m_stamp = fileName.isEmpty() ? FileStamp() : fileStamp(fileName);
 }
 
 LoadResult DocumentFile::LoadFile(const QString &fileName)
@@ -97,7 +91,7 @@ LoadResult DocumentFile::LoadFile(const QString &fileName)
         result.tooBig = read.tooBig;
         return result;
     }
-    const qint64 timeStamp = read.mtimeNs;
+    const FileStamp stamp = read.stamp;
     const QByteArray bytes = std::move(read.bytes);
 
     DecodedText decoded = decodeText(bytes, codePage(), m_settings.detectUtf8);
@@ -107,7 +101,7 @@ LoadResult DocumentFile::LoadFile(const QString &fileName)
     m_encoding = decoded.encoding;
     m_lineBreak = decoded.lineBreak;
     m_fileName = fileName;
-    m_timeStamp = timeStamp;
+    m_stamp = stamp;
     result.status = LoadResult::Loaded;
     result.utf8 = std::move(decoded.utf8);
     return result;
@@ -156,7 +150,7 @@ SaveResult DocumentFile::writeTo(const QString &fileName, const QByteArray &utf8
     if (!writeFileSafely(fileName, encoded.bytes, &result.error))
         return result;
     result.ok = true;
-    m_timeStamp = timeStampOf(fileName);
+    m_stamp = fileStamp(fileName);
     return result;
 }
 
@@ -180,10 +174,10 @@ SaveResult DocumentFile::SaveFileAs(const QString &fileName, const QByteArray &u
 
 bool DocumentFile::FileChanged() const
 {
-    if (m_timeStamp < 0 || m_fileName.isEmpty())
+    if (!m_stamp.exists || m_fileName.isEmpty())
         return false;
-    const FileStamp stamp = fileStamp(m_fileName);
-    return stamp.exists && stamp.mtimeNs != m_timeStamp;
+    const FileStamp now = fileStamp(m_fileName);
+    return now.exists && now != m_stamp;
 }
 
 } // namespace zv

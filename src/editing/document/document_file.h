@@ -14,9 +14,11 @@
 // - Nothing is written while a character of the text has no byte in the
 //   document's encoding; the caller gets the characters to offer UTF-8.
 // - TimeStamp is the modification time in nanoseconds at the last load or
-//   save, -1 before any.
+//   save, -1 before any; the whole stamp (time, size, inode) decides
+//   FileChanged.
 
 #include "document_settings.h"
+#include "file_stamp.h"
 #include "html_converter_hook.h"
 #include "text_codec.h"
 
@@ -59,13 +61,13 @@ public:
     LineBreakFormat lineBreak() const { return m_lineBreak; }
     // The line-break commands of the Format menu; the next write uses it.
     void setLineBreak(LineBreakFormat format) { m_lineBreak = format; }
-    qint64 TimeStamp() const { return m_timeStamp; }
+    qint64 TimeStamp() const { return m_stamp.exists ? m_stamp.mtimeNs : -1; }
     // The hex view reads and writes a file's bytes itself; this binds the
-    // document to that file and the time stamp seen at that read or write.
-    void bindFile(const QString &fileName, qint64 timeStamp)
+    // document to that file and the stamp seen at that read or write.
+    void bindFile(const QString &fileName, const FileStamp &stamp)
     {
         m_fileName = fileName;
-        m_timeStamp = timeStamp;
+        m_stamp = stamp;
     }
 
     // The table code-page text goes through: OEM or ANSI by the mode.
@@ -95,8 +97,9 @@ public:
     // the bound file.
     QString unencodableCharacters(const QByteArray &utf8, const QString &targetFileName = QString()) const;
 
-    // Another program wrote the file since the last load or save. A deleted
-    // file does not count.
+    // Another program wrote the file since the last load or save: its time,
+    // size or inode differ from the stamp taken then. A deleted file does
+    // not count.
     bool FileChanged() const;
 
     bool UsesHtmlConverter(const QString &fileName) const;
@@ -111,7 +114,7 @@ private:
     TextEncoding m_encoding = TextEncoding::Ansi;
     LineBreakFormat m_lineBreak = LineBreakFormat::Dos;
     bool m_oem = false;
-    qint64 m_timeStamp = -1;
+    FileStamp m_stamp; // at the last load or save; not `exists` before any
 };
 
 } // namespace zv

@@ -136,6 +136,10 @@ FileReadResult readRegularFile(const QString &path, qint64 maxBytes)
     }
     bytes.truncate(done);
     result.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    result.stamp.exists = true;
+    result.stamp.size = st.st_size;
+    result.stamp.mtimeNs = result.mtimeNs;
+    result.stamp.inode = std::uint64_t(st.st_ino);
     result.bytes = std::move(bytes);
 #else
     QFile file(path);
@@ -152,6 +156,7 @@ FileReadResult readRegularFile(const QString &path, qint64 maxBytes)
     if (file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.").arg(native(path), file.errorString()));
     result.mtimeNs = file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch() * 1000000;
+    result.stamp = fileStamp(path);
 #endif
     result.status = FileReadResult::Read;
     return result;

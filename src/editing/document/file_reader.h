@@ -8,7 +8,10 @@
 // - The size is checked before reading: a file larger than the caller's
 //   limit, or than the memory the program can safely use for it, is refused
 //   with a German message; nothing is allocated for it.
-// - The time stamp is that of the handle read, in nanoseconds.
+// - The time stamp is that of the handle read, in nanoseconds; so are the
+//   size and inode of the stamp.
+
+#include "file_stamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,6 +26,7 @@ struct FileReadResult
     bool tooBig = false; // Failed because the file exceeds what may be loaded
     QByteArray bytes;
     qint64 mtimeNs = -1;
+    FileStamp stamp; // of the handle read
 };
 
 // The default of the size setting: 4 GB.

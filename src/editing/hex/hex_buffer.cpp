@@ -189,6 +189,11 @@ bool HexBuffer::readFailed() const
     return file && file->failed();
 }
 
+bool HexBuffer::readsFromFile() const
+{
+    return dynamic_cast<const FileSource *>(m_original.get()) != nullptr;
+}
+
 QByteArray HexBuffer::read(qint64 offset, qint64 len) const
 {
     offset = std::clamp<qint64>(offset, 0, m_size);

@@ -69,6 +69,8 @@ public:
     QByteArray readAll() const { return read(0, m_size); }
     // A lazy read of the original file came short (the file shrank or broke).
     bool readFailed() const;
+    // The original is a file read lazily (not bytes in memory or zeros).
+    bool readsFromFile() const;
 
     // Edits; each is one undo step. An edit that changes nothing is none.
     void insert(qint64 pos, QByteArrayView bytes);

@@ -7,12 +7,16 @@
 
 namespace zv {
 
+class HexBuffer;
+
 // Binds the document to a file whose bytes the hex view has just opened.
 void bindHexFile(DocumentFile &document, const QString &fileName);
 
-// Writes `bytes` to fileName (the bytes are complete in memory, so the old
-// file is never read while it is being replaced). On success the document
-// is bound to fileName with the new time stamp; on failure nothing changes.
-SaveResult saveHexBytes(DocumentFile &document, const QString &fileName, const QByteArray &bytes);
+// Writes the buffer's bytes to fileName, streamed block by block from the
+// piece table, so a file of any size the disk holds is saved without being
+// held in memory. Whether the target may be written is checked before the
+// backup copy is made. On success the document is bound to fileName with
+// the new stamp; on failure nothing changes.
+SaveResult saveHexBuffer(DocumentFile &document, const QString &fileName, const HexBuffer &buffer);
 
 } // namespace zv

@@ -298,32 +298,25 @@ bool TEditorTabSheet::offerHexView(const QString &fileName, const QString &why)
 
 bool TEditorTabSheet::writeHexDocument(const QString &fileName, bool bindName)
 {
-    // A save holds all bytes in memory (below); more than the program can
-    // safely hold would end it with every other tab's edits.
-    if (const qint64 limit = zv::safeLoadLimit(); FHexEditor->dataSize() > limit) {
-        MessageDialog(QStringLiteral("Die Datei kann nicht gespeichert werden."),
-                      QStringLiteral("Die Daten sind zu groß zum Speichern (%1 MB); der freie Arbeitsspeicher reicht "
-                                     "für %2 MB. Die Änderungen bleiben im Tab erhalten.")
-                          .arg(FHexEditor->dataSize() >> 20)
-                          .arg(limit >> 20),
-                      mtError, mbOKOnly);
-        return false;
-    }
     const qint64 anchor = FHexEditor->hasSelection() ? FHexEditor->selectionStart() : FHexEditor->caretPosition();
     const qint64 caret = FHexEditor->hasSelection() ? FHexEditor->selectionEnd() : FHexEditor->caretPosition();
-    // The whole content is in memory before the file is replaced: a lazy
-    // read must never meet bytes the write is overwriting.
-    const QByteArray bytes = FHexEditor->data();
-    if (FHexEditor->buffer().readFailed()) {
+    const auto shortened = [this] {
         MessageDialog(QStringLiteral("Die Datei kann nicht gespeichert werden."),
                       QStringLiteral("Die Datei %1 wurde von einem anderen Programm gekürzt; ein Teil ihrer "
                                      "Bytes konnte nicht mehr gelesen werden. Laden Sie die Datei neu.")
                           .arg(QDir::toNativeSeparators(Filename())),
                       mtError, mbOKOnly);
         return false;
-    }
-    const zv::SaveResult result = zv::saveHexBytes(FDocument, fileName, bytes);
+    };
+    if (FHexEditor->buffer().readFailed())
+        return shortened();
+    // The bytes go from the piece table to the file block by block; the
+    // writer stages them first where it would overwrite what they are read
+    // from.
+    const zv::SaveResult result = zv::saveHexBuffer(FDocument, fileName, FHexEditor->buffer());
     if (!result.ok) {
+        if (FHexEditor->buffer().readFailed())
+            return shortened();
         MessageDialog(QStringLiteral("Die Datei kann nicht gespeichert werden."), result.error, mtError, mbOKOnly);
         return false;
     }
@@ -331,8 +324,7 @@ bool TEditorTabSheet::writeHexDocument(const QString &fileName, bool bindName)
         MessageDialog(QStringLiteral("Sicherungskopie"), result.warning, mtWarning, mbOKOnly);
     // From now on the bytes are read from the file just written; what could
     // be undone referred to the old one.
-    if (!FHexEditor->openFile(fileName, nullptr))
-        FHexEditor->setData(bytes);
+    FHexEditor->openFile(fileName, nullptr);
     FHexEditor->setSelection(anchor, caret);
     if (bindName) {
         {
@@ -348,11 +340,29 @@ bool TEditorTabSheet::writeHexDocument(const QString &fileName, bool bindName)
     return true;
 }
 
+bool TEditorTabSheet::mayOverwrite(const QString &fileName)
+{
+    // Only the file this text was read from can have been rewritten behind
+    // its back; another name chosen in Save As is a new target.
+    if (fileName != Filename() || !FDocument.FileChanged())
+        return true;
+    const int answer = MessageDialog(
+        QStringLiteral("Datei wurde geändert."),
+        QStringLiteral("Die Datei „%1“ wurde seit dem Laden von einem anderen Programm verändert. Soll sie "
+                       "trotzdem überschrieben werden?")
+            .arg(QFileInfo(fileName).fileName()),
+        mtWarning, mbYesNo);
+    return answer == mrYes;
+}
+
 bool TEditorTabSheet::writeDocument(const QString &fileName, bool bindName)
 {
+    if (!mayOverwrite(fileName))
+        return false;
     if (FHexEdit)
         return writeHexDocument(fileName, bindName);
     QByteArray text = FEditor->textBytes();
+    const zv::TextEncoding encodingBefore = FDocument.encoding();
     const QString unencodable = FDocument.unencodableCharacters(text, fileName);
     if (!unencodable.isEmpty()) {
         const int answer = MessageDialog(
@@ -368,6 +378,9 @@ bool TEditorTabSheet::writeDocument(const QString &fileName, bool bindName)
     }
     const zv::SaveResult result = bindName ? FDocument.SaveFileAs(fileName, text) : FDocument.SaveFile(text);
     if (!result.ok) {
+        // A save that did not happen changes nothing, not even the encoding
+        // the question above chose for it.
+        FDocument.setEncoding(encodingBefore);
         MessageDialog(QStringLiteral("Die Datei kann nicht gespeichert werden."), result.error,
                       mtError, mbOKOnly);
         return false;

@@ -161,6 +161,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Asks before a file another program wrote since the load or the last
+    // save is overwritten; false when the user keeps it.
+    bool mayOverwrite(const QString &fileName);
     bool writeDocument(const QString &fileName, bool bindName);
     bool writeHexDocument(const QString &fileName, bool bindName);
     bool loadHexFile(const QString &fileName);
