@@ -17,6 +17,7 @@ TEST(EasterSunday, KnownYears)
     const struct { int year, month, day; } cases[] = {
         {1990, 4, 15}, {2008, 3, 23}, {2024, 3, 31}, {2025, 4, 20}, {2038, 4, 25},
         {2019, 4, 21}, {1583, 4, 10}, {2285, 3, 22}, {1954, 4, 18}, {2049, 4, 18},
+        {1981, 4, 19}, {2076, 4, 19}, // the second exception of the computus
     };
     for (const auto &c : cases)
         EXPECT_EQ(EasterSunday(c.year), QDate(c.year, c.month, c.day)) << c.year;
