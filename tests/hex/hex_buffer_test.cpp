@@ -230,7 +230,8 @@ TEST(HexSave, InPlaceSaveOfBytesMovedBackwardsKeepsThem)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("linked.bin"));
-    const QByteArray old = pattern(2 << 20);
+    // More than the buffer's block cache holds, so the bytes are read again.
+    const QByteArray old = pattern(qint64(HexBuffer::kBlockSize) * HexBuffer::kCacheBlocks * 2);
     zvtest::writeBytes(path, old);
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(QStringLiteral("other.bin"))).constData()), 0);
     HexBuffer buffer;
