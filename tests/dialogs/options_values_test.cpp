@@ -92,8 +92,9 @@ TEST(OptionsValues, EveryHighlighterHasASampleOfItsOwnLanguage)
         const QString component = QLatin1String(entry.component);
         const QString sample = highlighterSample(component);
         EXPECT_FALSE(sample.isEmpty()) << entry.component;
-        if (component != QLatin1String("syPascal"))
+        if (component != QLatin1String("syPascal")) {
             EXPECT_NE(sample, pascal) << entry.component;
+        }
         seen.insert(sample);
     }
     EXPECT_TRUE(highlighterSample(QStringLiteral("syCpp")).contains(QStringLiteral("#include")));

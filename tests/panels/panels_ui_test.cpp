@@ -145,8 +145,9 @@ TEST(CharMap, PreviewAndCodeFieldsStayApartAtEveryHeight)
         for (int i = 0; i < parts.size(); ++i) {
             const QRect a(parts[i]->mapTo(&map, QPoint()), parts[i]->size());
             EXPECT_TRUE(map.rect().contains(a)) << height << ' ' << qPrintable(parts[i]->objectName());
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(a.height(), parts[i]->sizeHint().height()) << height;
+            }
             for (int j = i + 1; j < parts.size(); ++j) {
                 const QRect b(parts[j]->mapTo(&map, QPoint()), parts[j]->size());
                 EXPECT_FALSE(a.intersects(b)) << height << ' ' << qPrintable(parts[i]->objectName()) << ' '
