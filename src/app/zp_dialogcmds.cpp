@@ -79,7 +79,8 @@ void TDialogCommands::openInBrowser(const QUrl &url)
     // The browser may take a while to appear: say what is happening.
     FWindow.statusBar()->showMessage(
         QStringLiteral("%1 wird im Internet-Browser geöffnet").arg(url.toString()), 10000);
-    zv::openExternalUrl(url);
+    if (!zv::openWebPage(url))
+        FWindow.statusBar()->clearMessage();
 }
 
 bool TDialogCommands::ExtrasOptions()
@@ -110,8 +111,6 @@ void TDialogCommands::ApplyOptions(const TOptionsValues &values)
         browser->UpdateSettings(values.fileManagerDblClick, -1);
 
     FWindow.SetExtendedSearch(values.extendedSearch);
-    if (auto *messages = FWindow.findChild<QTabWidget *>(QStringLiteral("pcMessages")))
-        messages->setTabVisible(1, values.extendedSearch);
     FWindow.SetMonitorClipboard(values.monitorClipboard);
     if (auto *clipboard = FWindow.findChild<TfrClipboard *>())
         clipboard->SetMonitoring(values.monitorClipboard);

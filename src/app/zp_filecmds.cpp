@@ -143,11 +143,6 @@ TFileCommands::TFileCommands(TwZevrinPadMain &window)
     // "Einfügen" follows the clipboard, also while the window is inactive.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, &window, &TwZevrinPadMain::UpdateItems);
     connect(&window, &TwZevrinPadMain::itemsUpdated, this, &TFileCommands::showFormatPanels);
-    pcEditor->setTabsClosable(true);
-    pcEditor->setMovable(true);
-    pcEditor->setDocumentMode(true);
-    pcEditor->setElideMode(Qt::ElideMiddle);
-    pcEditor->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
     pcEditor->setAcceptDrops(true);
     pcEditor->installEventFilter(this);
     pcEditor->tabBar()->setAcceptDrops(true);
@@ -556,6 +551,7 @@ void TFileCommands::CloseActiveTab()
         pcEditor->setCurrentIndex(wasLast ? index - 1 : index);
     }
     onCurrentTabChanged();
+    focusCurrentSheet();
 }
 
 void TFileCommands::CloseAll()
@@ -572,6 +568,15 @@ void TFileCommands::CloseAll()
         pcEditor->setCurrentWidget(fresh);
     }
     onCurrentTabChanged();
+    focusCurrentSheet();
+}
+
+void TFileCommands::focusCurrentSheet()
+{
+    // Left alone, Qt hands the focus of a closed tab to the next widget in
+    // the tab order (the go-to-line box), which swallows the next keys.
+    if (TzvTabSheet *sheet = CurrentSheet(); sheet && FWindow.isVisible())
+        sheet->setFocus();
 }
 
 bool TFileCommands::QueryCloseDocuments(const QString &caption)

@@ -91,6 +91,8 @@ private:
     void attachSheet(TzvTabSheet *sheet, int index);
     void refreshTabText(TzvTabSheet *sheet);
     void removeSheet(TzvTabSheet *sheet);
+    // The active tab's own widget takes the keys after a close.
+    void focusCurrentSheet();
     void connectActions();
     void setSelectionMode(bool column);
     // The active text tab's encoding and line-break format after the

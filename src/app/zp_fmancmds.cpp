@@ -1,6 +1,7 @@
 #include "zp_fmancmds.h"
 
 #include "highlighter.h"
+#include "settings_bounds.h"
 #include "zl_ini.h"
 #include "zl_modal.h"
 #include "zl_msgbx.h"
@@ -272,7 +273,8 @@ TFileManagerTabSheet *TFileManagerCommands::OpenFileBrowser(const QString &folde
         return sheet;
     frame->SetFavouriteFolders(favouriteFolders());
     frame->Init(folder, filterIndex);
-    frame->UpdateSettings(ini.ReadInteger(kOptions, QStringLiteral("FileManagerDblClick"), 0),
+    frame->UpdateSettings(zv::boundChoice(ini.ReadInteger(kOptions, QStringLiteral("FileManagerDblClick"), 0),
+                                            zv::kDoubleClickActions),
                           ini.ReadInteger(kOptions, QStringLiteral("FileManagerViewStyle"), 0));
     sheet->UpdateStatus(usAll);
     FWindow.UpdateItems();

@@ -340,6 +340,17 @@ void TwZevrinPadMain::ShowFileManagerPanel(QWidget *page)
         pcFileManager->setCurrentIndex(index);
 }
 
+void TwZevrinPadMain::SetExtendedSearch(bool on)
+{
+    FExtendedSearch = on;
+    const int index = pcMessages->indexOf(Page(QStringLiteral("tsMessagesSearch")));
+    if (index < 0)
+        return;
+    if (!on && pcMessages->currentIndex() == index)
+        pcMessages->setCurrentIndex(0);
+    pcMessages->setTabVisible(index, on);
+}
+
 void TwZevrinPadMain::ShowMultipanel(QWidget *page)
 {
     if (dpMessages->isHidden()) {

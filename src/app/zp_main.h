@@ -122,7 +122,9 @@ public:
     int LastFilter() const { return FLastFilter; }
     void SetLastFilter(int index) { FLastFilter = index; }
     bool ExtendedSearch() const { return FExtendedSearch; }
-    void SetExtendedSearch(bool on) { FExtendedSearch = on; }
+    // Shows the multipanel page "Suche" exactly while on; switching off while
+    // it is in front brings the first page forward.
+    void SetExtendedSearch(bool on);
     bool MonitorClipboard() const { return FMonitorClipboard; }
     void SetMonitorClipboard(bool on)
     {

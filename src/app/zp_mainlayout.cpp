@@ -2,6 +2,7 @@
 // toolbars, the document area, the two dock panels and the status bar.
 
 #include "zp_actions.h"
+#include "zp_doctabs.h"
 #include "zp_main.h"
 #include "zp_syn.h"
 #include "zp_toolbars.h"
@@ -232,13 +233,8 @@ void TwZevrinPadMain::createDocumentArea()
     editorPage->setAccessibleName(QStringLiteral("Editor"));
     auto *layout = new QVBoxLayout(editorPage);
     layout->setContentsMargins(0, 0, 0, 0);
-    pcEditor = new QTabWidget(editorPage);
+    pcEditor = new TzvDocumentTabs(editorPage);
     pcEditor->setObjectName(QStringLiteral("pcEditor"));
-    pcEditor->setDocumentMode(true);
-    pcEditor->setTabsClosable(true);
-    pcEditor->setMovable(true);
-    pcEditor->setUsesScrollButtons(true);
-    pcEditor->setElideMode(Qt::ElideNone);
     layout->addWidget(pcEditor);
     nbMain->addWidget(editorPage);
 

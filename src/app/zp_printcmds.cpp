@@ -304,7 +304,7 @@ void TPrintCommands::ExportText(bool html, bool toClipboard, bool asText)
 
     std::optional<WaitCursor> wait(std::in_place);
     TStyledText styled = StyledRange(*editor, from, to, general);
-    styled.background = QApplication::palette().color(QPalette::Base);
+    styled.title = documentTitle();
     const QByteArray markup = html ? ExportHtml(styled, selection) : ExportRtf(styled);
     wait.reset();
 

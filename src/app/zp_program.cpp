@@ -2,6 +2,16 @@
 
 #include "zp_unbuilt.h"
 
+#include <QApplication>
+
+void TZevrinProgram::SetUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("zevrinPad3"));
+    QApplication::setOrganizationName(QStringLiteral("zevrin"));
+    // No display name: Qt would append it to every window's title, and
+    // every window has the title it is given.
+}
+
 TZevrinProgram::TZevrinProgram()
 {
     FFeatureTabs.simpleSearch = [this](const QString &findText, zv::TSearchOptions options) {

@@ -33,6 +33,8 @@ public:
     TZevrinProgram();
     ~TZevrinProgram();
     TZevrinProgram(const TZevrinProgram &) = delete;
+    // The application's name and organisation, before the program is built.
+    static void SetUpApplication();
     TZevrinProgram &operator=(const TZevrinProgram &) = delete;
 
     TwZevrinPadMain &Window() { return FWindow; }

@@ -107,7 +107,12 @@ void TSearchCommands::buildSearchPage()
     m_findCombo->setMinimumWidth(145);
     m_findCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_findCombo->setMinimumContentsLength(18);
-    m_findCombo->lineEdit()->installEventFilter(this);
+    // The combo hands its keys straight to its line edit, past any event
+    // filter, so Enter is taken from the line edit's own signal.
+    connect(m_findCombo->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        FindText = m_findCombo->currentText();
+        ExecuteSearch();
+    });
     bar->addWidget(m_findCombo);
     for (const char *name : {"acEditFindExtendedDown", "acEditFindExtendedUp", "acEditFindExtendedClear"}) {
         if (QAction *action = FWindow.Action(QLatin1String(name)))
@@ -158,11 +163,6 @@ bool TSearchCommands::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == FWindow.GotoEdit()) {
                 GotoFromEdit();
-                return true;
-            }
-            if (m_findCombo && watched == m_findCombo->lineEdit()) {
-                FindText = m_findCombo->currentText();
-                ExecuteSearch();
                 return true;
             }
         }

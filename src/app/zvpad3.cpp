@@ -45,9 +45,7 @@ bool singleInstanceWanted()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zevrinPad3"));
-    QApplication::setApplicationDisplayName(QStringLiteral("zevrinPad3"));
-    QApplication::setOrganizationName(QStringLiteral("zevrin"));
+    TZevrinProgram::SetUpApplication();
     installGermanTranslations(app);
 
     // Not QApplication::arguments(): it loses the bytes of a name that is not UTF-8.

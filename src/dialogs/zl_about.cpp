@@ -2,6 +2,7 @@
 
 #include "zl_forms.h"
 #include "zl_modal.h"
+#include "zl_msgbx.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -36,19 +37,16 @@ bool openExternalUrl(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-QPoint aboutBoxPosition(const QPoint *ownerTopLeft, const QSize &size, const QRect &workArea)
+bool openWebPage(const QUrl &url)
 {
-    constexpr int kOffset = 50;
-    QPoint pos = ownerTopLeft ? *ownerTopLeft + QPoint(kOffset, kOffset)
-                              : QPoint(workArea.left() + (workArea.width() - size.width()) / 2,
-                                       workArea.top() + (workArea.height() - size.height()) / 2);
-    const int bottom = workArea.top() + workArea.height();
-    const int right = workArea.left() + workArea.width();
-    if (pos.y() + size.height() > bottom - kOffset)
-        pos.setY(bottom - size.height() - kOffset);
-    if (pos.x() + size.width() > right - kOffset)
-        pos.setX(right - size.width() - kOffset);
-    return pos;
+    if (openExternalUrl(url))
+        return true;
+    MessageDialog(QStringLiteral("Der Internet-Browser kann nicht gestartet werden."),
+                  QStringLiteral("Die Seite %1 kann nicht geöffnet werden: Auf diesem System ist kein "
+                                 "Internet-Browser eingerichtet, oder er lässt sich nicht starten.")
+                      .arg(url.toString()),
+                  mtError, mbOKOnly);
+    return false;
 }
 
 } // namespace zv
@@ -102,6 +100,7 @@ void TzvLinkLabel::mouseReleaseEvent(QMouseEvent *event)
 
 TwZevrinAbout::TwZevrinAbout(QWidget *owner) : QDialog(owner)
 {
+    zv::setDialogTitleButtons(this);
     setObjectName(QStringLiteral("wZevrinAbout"));
     setWindowTitle(QStringLiteral("Programminformation"));
     zv::applyZevrinFont(this);
@@ -117,9 +116,9 @@ TwZevrinAbout::TwZevrinAbout(QWidget *owner) : QDialog(owner)
     connect(txEMail, &TzvLinkLabel::clicked, this,
             [this] { zv::openExternalUrl(QUrl(QStringLiteral("mailto:") + txEMail->text())); });
     connect(txUrl, &TzvLinkLabel::clicked, this,
-            [this] { zv::openExternalUrl(QUrl(QStringLiteral("http://") + txUrl->text())); });
+            [this] { zv::openWebPage(QUrl(QStringLiteral("http://") + txUrl->text())); });
     connect(txCheckUpdate, &TzvLinkLabel::clicked, this, [this] {
-        zv::openExternalUrl(QUrl(QStringLiteral("http://") + FUpdateCheck));
+        zv::openWebPage(QUrl(QStringLiteral("http://") + FUpdateCheck));
     });
 }
 
@@ -260,11 +259,12 @@ void TwZevrinAbout::showEvent(QShowEvent *event)
     if (FPlaced)
         return;
     FPlaced = true;
+    // Centred like every other dialog, over its owner while that is shown.
     QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect ownerFrame = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
     const QRect workArea = owner && owner->screen() ? owner->screen()->availableGeometry()
                                                     : zv::workAreaOfMainWindow();
-    const QPoint ownerCorner = owner ? owner->frameGeometry().topLeft() : QPoint();
-    move(zv::aboutBoxPosition(owner ? &ownerCorner : nullptr, frameGeometry().size(), workArea));
+    move(zv::centredDialogPosition(frameGeometry().size(), ownerFrame, workArea, workArea));
 }
 
 void AboutBox(const TzvProjectInfo &info, const QPixmap &icon, QWidget *owner)
@@ -278,10 +278,10 @@ void AboutBox(const TzvProjectInfo &info, const QPixmap &icon, QWidget *owner)
 
 void DisplayHomepage(const TzvProjectInfo &info)
 {
-    zv::openExternalUrl(info.HomepageUrl());
+    zv::openWebPage(info.HomepageUrl());
 }
 
 void UpdateCheck(const TzvProjectInfo &info)
 {
-    zv::openExternalUrl(info.UpdateCheckUrl());
+    zv::openWebPage(info.UpdateCheckUrl());
 }

@@ -19,10 +19,9 @@ void setUrlOpener(UrlOpener opener);
 // Failures to open are not reported: the desktop has said what it could.
 bool openExternalUrl(const QUrl &url);
 
-// The about box's top-left corner: 50 pixels right of and below the owner's
-// corner (centred on the work area without owner), then kept 50 pixels
-// away from the work area's bottom and right edges.
-QPoint aboutBoxPosition(const QPoint *ownerTopLeft, const QSize &size, const QRect &workArea);
+// Opens a web page in the browser; when no browser could be started, a
+// message says so (otherwise only standard error would know).
+bool openWebPage(const QUrl &url);
 } // namespace zv
 
 // A label that acts as a link: blue, underlined, hand cursor, click signal.

@@ -44,6 +44,18 @@ QWidget *mainWindowWidget()
     return nullptr;
 }
 
+QRect dialogOwnerFrame(const QWidget *dialog)
+{
+    QWidget *main = mainWindowWidget();
+    return main && main != dialog && main->isVisible() ? main->frameGeometry() : QRect();
+}
+
+void setDialogTitleButtons(QDialog *dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint);
+}
+
 QRect workAreaOfMainWindow()
 {
     QScreen *screen = nullptr;
@@ -150,6 +162,7 @@ TZevrinDialog::TZevrinDialog(QWidget *parent)
     : QDialog(parent ? parent : zv::mainWindowWidget())
 {
     zv::applyZevrinFont(this);
+    zv::setDialogTitleButtons(this);
 }
 
 void TZevrinDialog::showEvent(QShowEvent *event)
@@ -157,12 +170,9 @@ void TZevrinDialog::showEvent(QShowEvent *event)
     if (!m_placed) {
         m_placed = true;
         adjustSize();
-        QRect owner;
-        if (QWidget *main = zv::mainWindowWidget(); main && main != this)
-            owner = main->frameGeometry();
         const QRect work = zv::workAreaOfMainWindow();
         QScreen *screen = QGuiApplication::primaryScreen();
-        move(zv::centredDialogPosition(frameGeometry().size(), owner,
+        move(zv::centredDialogPosition(frameGeometry().size(), zv::dialogOwnerFrame(this),
                                        screen ? screen->geometry() : work, work));
     }
     QDialog::showEvent(event);

@@ -28,6 +28,13 @@ QPoint centredDialogPosition(const QSize &size, const QRect &owner, const QRect 
 QRect workAreaOfMainWindow();
 // The application's main window, if there is one.
 QWidget *mainWindowWidget();
+// The frame a dialog is centred over: the main window's while it is shown
+// and is not the dialog itself; invalid otherwise (before the main window
+// is shown a dialog is centred on the screen).
+QRect dialogOwnerFrame(const QWidget *dialog);
+// Dialogs get a title bar with the close button only: no minimise or
+// maximise buttons.
+void setDialogTitleButtons(QDialog *dialog);
 // Applies the common font family to a top-level window or frame.
 void applyZevrinFont(QWidget *widget);
 // The white band with a word-wrapped headline across the top of a dialog.

@@ -106,6 +106,7 @@ QLabel *wrappedLabel(QWidget *parent)
 TwZvMessage::TwZvMessage(QWidget *parent)
     : QDialog(parent ? parent : zv::mainWindowWidget())
 {
+    zv::setDialogTitleButtons(this);
     setWindowTitle(MessageDialogCaption);
     setObjectName(QStringLiteral("wZvMessage"));
     setMinimumWidth(416);
@@ -374,11 +375,8 @@ void TwZvMessage::placeAt(int x, int y)
 void TwZvMessage::centreOverMainWindow()
 {
     adjustSize();
-    QRect owner;
-    if (QWidget *main = zv::mainWindowWidget())
-        owner = main->frameGeometry();
     const QRect work = zv::workAreaOfMainWindow();
-    move(zv::centredDialogPosition(frameGeometry().size(), owner, work, work));
+    move(zv::centredDialogPosition(frameGeometry().size(), zv::dialogOwnerFrame(this), work, work));
 }
 
 void TwZvMessage::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #include "zp_opt.h"
 
 #include "delphi_color.h"
+#include "settings_bounds.h"
 #include "zl_ini.h"
 #include "zl_modal.h"
 #include "zl_msgbx.h"
@@ -17,6 +18,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,11 +40,53 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
     return box;
 }
 
-QSpinBox *spinBox(QWidget *parent, const char *name, int min, int max)
+// The element list speaks German; the colour files keep the storage names.
+QString elementDisplayName(const QString &storageName)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("Assembler"), QStringLiteral("Assembler")},
+        {QStringLiteral("CDATA"), QStringLiteral("CDATA-Abschnitt")},
+        {QStringLiteral("Character"), QStringLiteral("Zeichen")},
+        {QStringLiteral("Comment"), QStringLiteral("Kommentar")},
+        {QStringLiteral("Data Type"), QStringLiteral("Datentyp")},
+        {QStringLiteral("Directive"), QStringLiteral("Direktive")},
+        {QStringLiteral("Escape"), QStringLiteral("Escape-Folge")},
+        {QStringLiteral("Function"), QStringLiteral("Funktion")},
+        {QStringLiteral("Global"), QStringLiteral("Global")},
+        {QStringLiteral("Hexadecimal"), QStringLiteral("Hexadezimalzahl")},
+        {QStringLiteral("Identifier"), QStringLiteral("Bezeichner")},
+        {QStringLiteral("Illegal Char"), QStringLiteral("Ungültiges Zeichen")},
+        {QStringLiteral("Key"), QStringLiteral("Schlüsselwort")},
+        {QStringLiteral("Label"), QStringLiteral("Sprungmarke")},
+        {QStringLiteral("Macro"), QStringLiteral("Makro")},
+        {QStringLiteral("Number"), QStringLiteral("Zahl")},
+        {QStringLiteral("Options"), QStringLiteral("Optionen")},
+        {QStringLiteral("Parameter"), QStringLiteral("Parameter")},
+        {QStringLiteral("Path"), QStringLiteral("Pfad")},
+        {QStringLiteral("Preprocessor"), QStringLiteral("Präprozessor")},
+        {QStringLiteral("Register"), QStringLiteral("Register")},
+        {QStringLiteral("Reserved Word"), QStringLiteral("Reserviertes Wort")},
+        {QStringLiteral("Section"), QStringLiteral("Abschnitt")},
+        {QStringLiteral("Selector"), QStringLiteral("Selektor")},
+        {QStringLiteral("Space"), QStringLiteral("Leerraum")},
+        {QStringLiteral("String"), QStringLiteral("Zeichenkette")},
+        {QStringLiteral("Symbol"), QStringLiteral("Symbol")},
+        {QStringLiteral("System Variable"), QStringLiteral("Systemvariable")},
+        {QStringLiteral("Text"), QStringLiteral("Text")},
+        {QStringLiteral("URI"), QStringLiteral("Adresse")},
+        {QStringLiteral("Unknown Word"), QStringLiteral("Unbekanntes Wort")},
+        {QStringLiteral("Value"), QStringLiteral("Wert")},
+        {QStringLiteral("Variable"), QStringLiteral("Variable")},
+        {QStringLiteral("Visited URI"), QStringLiteral("Besuchte Adresse")},
+    };
+    return names.value(storageName, storageName);
+}
+
+QSpinBox *spinBox(QWidget *parent, const char *name, zv::SettingRange range)
 {
     auto *spin = new QSpinBox(parent);
     spin->setObjectName(QLatin1String(name));
-    spin->setRange(min, max);
+    spin->setRange(range.min, range.max);
     return spin;
 }
 
@@ -162,7 +206,10 @@ QWidget *TwOptions::createGeneralPage()
     cbSingleInstance = checkBox(options, "cbSingleInstance", QStringLiteral("Nur eine &Programminstanz zulassen"));
     cbTbxTheme = new QComboBox(options);
     cbTbxTheme->setObjectName(QStringLiteral("cbTbxTheme"));
-    cbTbxTheme->addItems(themeNames());
+    // Each entry shows its name and keeps the stored one; only the default
+    // theme has a German name of its own.
+    for (const QString &theme : themeNames())
+        cbTbxTheme->addItem(theme == kDefaultTheme ? QStringLiteral("Standard") : theme, theme);
 
     auto *optionsLayout = new QVBoxLayout(options);
     for (QCheckBox *box : {cbExtendedSearch, cbSaveDesktop, cbSaveWindowPos, cbDeleteBeforeSave,
@@ -196,19 +243,18 @@ QWidget *TwOptions::createEditorPage()
     auto *page = new QWidget(this);
     auto *editor = new QGroupBox(QStringLiteral("Editor"), page);
     fcbSchriftWindows = monospaceFonts(editor, "fcbSchriftWindows");
-    edSchriftWindows = spinBox(editor, "edSchriftWindows", TOptionsValues::kMinFontSize, TOptionsValues::kMaxFontSize);
+    edSchriftWindows = spinBox(editor, "edSchriftWindows", zv::kFontSizeRange);
     fcbSchriftOEM = monospaceFonts(editor, "fcbSchriftOEM");
-    edSchriftOEM = spinBox(editor, "edSchriftOEM", TOptionsValues::kMinFontSize, TOptionsValues::kMaxFontSize);
+    edSchriftOEM = spinBox(editor, "edSchriftOEM", zv::kFontSizeRange);
     cpFarbeSchrift = colorButton(editor, "cpFarbeSchrift");
     cpFarbeHintergrund = colorButton(editor, "cpFarbeHintergrund");
-    edTabBreite = spinBox(editor, "edTabBreite", TOptionsValues::kMinTabWidth, TOptionsValues::kMaxTabWidth);
+    edTabBreite = spinBox(editor, "edTabBreite", zv::kTabWidthRange);
     cbWordWrap = checkBox(editor, "cbWordWrap", QStringLiteral("Zeilen&umbruch"));
     cbActiveLineColor = checkBox(editor, "cbActiveLineColor", QStringLiteral("Farbe &aktive Zeile:"));
     cpActiveLineColor = colorButton(editor, "cpActiveLineColor");
     cpRightEdgeColor = colorButton(editor, "cpRightEdgeColor");
-    edRightEdge = spinBox(editor, "edRightEdge", TOptionsValues::kMinRightEdge, TOptionsValues::kMaxRightEdge);
-    edBackgroundStylingLimit = spinBox(editor, "edBackgroundStylingLimit", TOptionsValues::kMinStylingLimitMB,
-                                       TOptionsValues::kMaxStylingLimitMB);
+    edRightEdge = spinBox(editor, "edRightEdge", zv::kRightEdgeRange);
+    edBackgroundStylingLimit = spinBox(editor, "edBackgroundStylingLimit", zv::kStylingLimitMBRange);
     cbDetectUTF8 = checkBox(editor, "cbDetectUTF8", QStringLiteral("UTF-8-Dateien ohne Kennung erkennen"));
     cbMonitorClipboard = checkBox(editor, "cbMonitorClipboard", QStringLiteral("Zwischenablage aufzeichnen"));
     connect(cbActiveLineColor, &QCheckBox::toggled, cpActiveLineColor, &QWidget::setEnabled);
@@ -345,7 +391,14 @@ QWidget *TwOptions::createColorsPage()
     layout->addLayout(schemeRow);
     layout->addLayout(middle, 1);
     layout->addWidget(edSample, 1);
+    txColorsDisabled = new QLabel(QStringLiteral("Die Farben lassen sich erst ändern, wenn auf der Seite "
+                                                 "\"Filter\" die Option \"Eigene Farben verwenden\" "
+                                                 "eingeschaltet ist."),
+                                  page);
+    txColorsDisabled->setObjectName(QStringLiteral("txColorsDisabled"));
+    txColorsDisabled->setWordWrap(true);
     auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(txColorsDisabled);
     pageLayout->addWidget(gbColors);
     return page;
 }
@@ -396,9 +449,9 @@ void TwOptions::loadControls(const TOptionsValues &v)
     cbMultipleFileManagerTabs->setChecked(v.multipleFileManagerTabs);
     cbSingleInstance->setChecked(v.singleInstance);
     // A theme this system lacks stays selected, so OK does not change it.
-    if (cbTbxTheme->findText(v.theme) < 0)
-        cbTbxTheme->addItem(v.theme);
-    cbTbxTheme->setCurrentIndex(cbTbxTheme->findText(v.theme));
+    if (cbTbxTheme->findData(v.theme) < 0)
+        cbTbxTheme->addItem(v.theme, v.theme);
+    cbTbxTheme->setCurrentIndex(cbTbxTheme->findData(v.theme));
     for (QButtonGroup *group : {rgFileBrowserDoubleClick, rgBackup}) {
         const int index = group == rgBackup ? v.backupFiles : v.fileManagerDblClick;
         if (QAbstractButton *button = group->button(index))
@@ -452,7 +505,7 @@ TOptionsValues TwOptions::values() const
     v.multipleFileManagerTabs = cbMultipleFileManagerTabs->isChecked();
     v.singleInstance = cbSingleInstance->isChecked();
     if (cbTbxTheme->currentIndex() >= 0)
-        v.theme = cbTbxTheme->currentText();
+        v.theme = cbTbxTheme->currentData().toString();
     if (rgFileBrowserDoubleClick->checkedId() >= 0)
         v.fileManagerDblClick = rgFileBrowserDoubleClick->checkedId();
     if (rgBackup->checkedId() >= 0)
@@ -533,6 +586,7 @@ void TwOptions::updateGutterControls()
 void TwOptions::updateColorEditor()
 {
     gbColors->setEnabled(cbUserDefinedColors->isChecked());
+    txColorsDisabled->setHidden(cbUserDefinedColors->isChecked());
 }
 
 // ---- Colour editor ----
@@ -546,7 +600,7 @@ int TwOptions::currentAttribute() const
 {
     const THighlighter *h = currentHighlighter();
     const QListWidgetItem *item = lbElements->currentItem();
-    return h && item ? h->attributeIndex(item->text()) : -1;
+    return h && item ? h->attributeIndex(item->data(Qt::UserRole).toString()) : -1;
 }
 
 void TwOptions::chooseHighlighter(int index)
@@ -557,8 +611,10 @@ void TwOptions::chooseHighlighter(int index)
         return;
     edSample->setHighlighter(h);
     for (const SynAttributeStyle &a : h->attributes()) {
-        if (!a.storageName.isEmpty())
-            lbElements->addItem(a.storageName);
+        if (!a.storageName.isEmpty()) {
+            auto *item = new QListWidgetItem(elementDisplayName(a.storageName), lbElements);
+            item->setData(Qt::UserRole, a.storageName);
+        }
     }
     edSample->setTextBytes(highlighterSample(h->componentName()).toUtf8());
 }

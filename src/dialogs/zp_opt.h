@@ -82,6 +82,8 @@ public:
     QCheckBox *cbZeilennummern = nullptr;
     QCheckBox *cbZeilenNummernMod5 = nullptr;
     QLabel *txFarbeLeiste = nullptr;
+    // On the page "Farben" while the colour editor is greyed: why.
+    QLabel *txColorsDisabled = nullptr;
     TzvColorButton *cpFarbeLeiste = nullptr;
     // Filter
     QListWidget *lbFilters = nullptr;

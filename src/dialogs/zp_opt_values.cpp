@@ -1,5 +1,6 @@
 #include "zp_opt_values.h"
 
+#include "settings_bounds.h"
 #include "zl_ini.h"
 
 #include <algorithm>
@@ -45,21 +46,22 @@ TOptionsValues TOptionsValues::read(const TzvIniFile *ini, const QStringList &fi
     v.htmlConverter = boolean(kEditor, "HTMLConverter", v.htmlConverter);
     v.htmlConverterExtensions =
         ini->ReadString(kEditor, QStringLiteral("HTMLConverterExtensions"), v.htmlConverterExtensions);
+    // A value out of bounds shows as the dialog would store it; it is written
+    // back only when the user changes something on its page.
+    v.bound();
     return v;
 }
 
 void TOptionsValues::bound()
 {
     EditorSettings &e = editor;
-    e.tabWidth = std::clamp(e.tabWidth, kMinTabWidth, kMaxTabWidth);
-    e.ansiFontSize = std::clamp(e.ansiFontSize, kMinFontSize, kMaxFontSize);
-    e.oemFontSize = std::clamp(e.oemFontSize, kMinFontSize, kMaxFontSize);
-    e.rightEdge = std::clamp(e.rightEdge, kMinRightEdge, kMaxRightEdge);
-    backgroundStylingLimitMB = std::clamp(backgroundStylingLimitMB, kMinStylingLimitMB, kMaxStylingLimitMB);
-    if (fileManagerDblClick < 0 || fileManagerDblClick > 1)
-        fileManagerDblClick = 0;
-    if (backupFiles < 0 || backupFiles > 2)
-        backupFiles = 0;
+    e.tabWidth = zv::kTabWidthRange.bound(e.tabWidth);
+    e.ansiFontSize = zv::kFontSizeRange.bound(e.ansiFontSize);
+    e.oemFontSize = zv::kFontSizeRange.bound(e.oemFontSize);
+    e.rightEdge = zv::kRightEdgeRange.bound(e.rightEdge);
+    backgroundStylingLimitMB = zv::kStylingLimitMBRange.bound(backgroundStylingLimitMB);
+    fileManagerDblClick = zv::boundChoice(fileManagerDblClick, zv::kDoubleClickActions);
+    backupFiles = zv::boundChoice(backupFiles, zv::kBackupFileKinds);
 }
 
 QList<TOptionsValues::Entry> TOptionsValues::entries() const
@@ -130,54 +132,4 @@ QStringList TOptionsValues::writeChanges(TzvIniFile &ini, const TOptionsValues &
         written.append(entry.section + u'/' + entry.key);
     }
     return written;
-}
-
-QString highlighterSample(const QString &component)
-{
-    static const QMap<QString, QString> samples = {
-        {QStringLiteral("syCpp"),
-         QStringLiteral("#include <stdio.h>\n\n/* Kommentar */\nint main(int argc, char **argv)\n{\n"
-                        "    // Zeilenkommentar\n    const char *text = \"Hallo\";\n"
-                        "    for (int i = 0; i < 10; ++i)\n        printf(\"%s %d\\n\", text, i * 2);\n"
-                        "    return 0;\n}\n")},
-        {QStringLiteral("syJava"),
-         QStringLiteral("/** Dokumentation */\npublic class Hallo {\n    // Kommentar\n"
-                        "    public static void main(String[] args) {\n        int n = 42;\n"
-                        "        System.out.println(\"Hallo \" + n);\n    }\n}\n")},
-        {QStringLiteral("syHtml"),
-         QStringLiteral("<!DOCTYPE html>\n<html>\n<!-- Kommentar -->\n<head><title>Beispiel</title></head>\n"
-                        "<body bgcolor=\"#FFFFFF\">\n  <p class=\"text\">&Auml;rger &amp; Freude</p>\n"
-                        "</body>\n</html>\n")},
-        {QStringLiteral("syXML"),
-         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- Kommentar -->\n"
-                        "<liste typ=\"beispiel\">\n  <eintrag nr=\"1\">Text &amp; mehr</eintrag>\n"
-                        "  <![CDATA[ roh ]]>\n</liste>\n")},
-        {QStringLiteral("sySQL"),
-         QStringLiteral("-- Kommentar\nSELECT name, COUNT(*) AS anzahl\n  FROM kunden\n"
-                        " WHERE ort = 'Berlin' AND umsatz > 1000\n GROUP BY name\n ORDER BY anzahl DESC;\n")},
-        {QStringLiteral("syPython"),
-         QStringLiteral("# Kommentar\ndef summe(werte):\n    \"\"\"Dokumentation\"\"\"\n    gesamt = 0\n"
-                        "    for w in werte:\n        gesamt += w * 2\n    return gesamt\n\n"
-                        "print(\"Summe:\", summe([1, 2, 3]))\n")},
-        {QStringLiteral("syPerl"),
-         QStringLiteral("#!/usr/bin/perl\n# Kommentar\nuse strict;\nmy $name = \"Welt\";\nmy @liste = (1, 2, 3);\n"
-                        "foreach my $n (@liste) {\n    print \"Hallo $name $n\\n\";\n}\n")},
-        {QStringLiteral("syBatches"),
-         QStringLiteral("@echo off\nrem Kommentar\nset ZIEL=C:\\Temp\nif exist %ZIEL% goto weiter\n"
-                        "mkdir %ZIEL%\n:weiter\ncopy *.txt %ZIEL%\n")},
-        {QStringLiteral("syIni"),
-         QStringLiteral("; Kommentar\n[Abschnitt]\nSchluessel=Wert\nZahl=42\n\n[Editor]\nTabWidth=2\n")},
-        {QStringLiteral("syCss"),
-         QStringLiteral("/* Kommentar */\nbody {\n  color: #333333;\n  margin: 0 auto;\n}\n"
-                        "a:hover { text-decoration: underline; }\n")},
-        {QStringLiteral("syJavaScript"),
-         QStringLiteral("// Kommentar\nfunction gruss(name) {\n  var text = 'Hallo ' + name;\n"
-                        "  for (var i = 0; i < 3; i++) {\n    console.log(text, i);\n  }\n  return true;\n}\n")},
-    };
-    static const QString pascal = QStringLiteral(
-        "{ Syntaxhervorhebung }\nprogram Beispiel;\n\nuses\n  SysUtils;\n\n"
-        "procedure Ausgabe(const Text: string; Anzahl: Integer);\nvar\n  I: Integer;\nbegin\n"
-        "  for I := 1 to Anzahl do\n    WriteLn(Text, ' ', I * 2.5); // Kommentar\nend;\n\n"
-        "begin\n  {$IFDEF DEBUG} Ausgabe('Hallo', $10); {$ENDIF}\n  asm\n    mov eax, 1\n  end;\nend.\n");
-    return samples.value(component, pascal);
 }

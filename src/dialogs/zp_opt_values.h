@@ -40,17 +40,11 @@ struct TOptionsValues
     bool htmlConverter = false;
     QString htmlConverterExtensions = QStringLiteral(".htm;.html;.php");
 
-    // Bounds of the values a user can enter.
-    static constexpr int kMinTabWidth = 1, kMaxTabWidth = 20;
-    static constexpr int kMinFontSize = 6, kMaxFontSize = 72;
-    static constexpr int kMinRightEdge = 0, kMaxRightEdge = 1000;
-    static constexpr int kMinStylingLimitMB = 1, kMaxStylingLimitMB = 100000;
-
-    // Reads every key; `filterComponents` are the component names of list
-    // entries 1..45.
+    // Reads every key, bounded; `filterComponents` are the component names
+    // of list entries 1..45.
     static TOptionsValues read(const TzvIniFile *ini, const QStringList &filterComponents);
-    // Sizes and edges pulled into their bounds; item indexes outside their
-    // groups fall back to 0.
+    // Sizes and edges pulled into their bounds (settings_bounds.h); item
+    // indexes outside their groups fall back to 0.
     void bound();
 
     // (section, key, value) of every key, in the order they are saved.

@@ -71,6 +71,15 @@ TwHttpDownload::TwHttpDownload(const TzvFetchLimits &limits, QWidget *parent)
     edUrl->setFocus();
 }
 
+void TwHttpDownload::setVisible(bool visible)
+{
+    TZevrinDialog::setVisible(visible);
+    if (visible) {
+        edUrl->deselect();
+        edUrl->setCursorPosition(edUrl->text().size());
+    }
+}
+
 bool TwHttpDownload::Execute(TzvDownloadedText &result)
 {
     result = TzvDownloadedText();

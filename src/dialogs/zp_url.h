@@ -41,6 +41,9 @@ public:
 public slots:
     void accept() override;
     void reject() override;
+    // Showing a dialog hands its focus widget a Tab focus, which selects the
+    // whole line: the caret goes back behind "http://" with nothing selected.
+    void setVisible(bool visible) override;
 
 private:
     void startFetch();

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QWheelEvent>
 
@@ -99,9 +100,11 @@ TfrCharMap::TfrCharMap(QWidget *parent)
     for (QLabel *field : {txCharmapAsc, txCharmapHex, txCharmapHTML})
         fields->addWidget(field);
     fields->addStretch();
-    FPreviewLayout = new QBoxLayout(QBoxLayout::TopToBottom, pnPreview);
-    FPreviewLayout->setContentsMargins(4, 4, 4, 4);
-    FPreviewLayout->addWidget(txCharmapPreview, 0, Qt::AlignHCenter);
+    // The letter beside the three fields in both layouts: stacked, the four
+    // of them need more height than the multipanel has at its default.
+    FPreviewLayout = new QBoxLayout(QBoxLayout::LeftToRight, pnPreview);
+    FPreviewLayout->setContentsMargins(4, 2, 4, 2);
+    FPreviewLayout->addWidget(txCharmapPreview, 0, Qt::AlignVCenter);
     FPreviewLayout->addLayout(fields);
     FPreviewLayout->addStretch();
 
@@ -127,7 +130,6 @@ TfrCharMap::TfrCharMap(QWidget *parent)
     FLayout->setSpacing(0);
     FLayout->addWidget(pnPreview);
     FLayout->addWidget(sgCharmap, 1);
-    pnPreview->setFixedWidth(111);
 
     FGridFont = font();
     applyGridFont();
@@ -159,14 +161,46 @@ void TfrCharMap::applyGridFont()
     const int height = std::max(FCellHeight, metrics.height() + 2);
     sgCharmap->horizontalHeader()->setDefaultSectionSize(width);
     sgCharmap->verticalHeader()->setDefaultSectionSize(height);
+    fitPreview();
+}
+
+int TfrCharMap::fieldsHeight() const
+{
+    int height = 2 * 2; // the spacing between the fields
+    for (const QLabel *field : {txCharmapAsc, txCharmapHex, txCharmapHTML})
+        height += field->sizeHint().height();
+    return height;
+}
+
+void TfrCharMap::fitPreview()
+{
+    // The letter is shown at 48 points where the panel is high enough, and
+    // smaller where it is not, so it never covers the fields.
+    const QMargins margins = FPreviewLayout->contentsMargins();
+    const int room = std::max(fieldsHeight(), height() - margins.top() - margins.bottom());
     QFont preview = FGridFont;
-    preview.setPointSize(48);
+    int points = 48;
+    for (; points > 8; points -= 2) {
+        preview.setPointSize(points);
+        if (QFontMetrics(preview).height() + 4 <= room)
+            break;
+    }
+    preview.setPointSize(points);
     txCharmapPreview->setFont(preview);
     const QFontMetrics previewMetrics(preview);
-    txCharmapPreview->setFixedSize(std::max(47, previewMetrics.horizontalAdvance(QLatin1Char('W')) + 8),
-                                   std::max(66, previewMetrics.height() + 4));
+    txCharmapPreview->setFixedSize(previewMetrics.horizontalAdvance(QLatin1Char('W')) + 8,
+                                   std::min(room, previewMetrics.height() + 4));
+    pnPreview->setMinimumHeight(fieldsHeight() + margins.top() + margins.bottom());
     if (FModel->Layout() == TCharmapLayout::Tall)
-        pnPreview->setFixedHeight(std::max(txCharmapPreview->height(), 3 * (fontMetrics().height() + 6)) + 8);
+        pnPreview->setFixedHeight(std::max(txCharmapPreview->height(), fieldsHeight()) + margins.top()
+                                  + margins.bottom());
+}
+
+void TfrCharMap::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (FModel->Layout() == TCharmapLayout::Wide)
+        fitPreview();
 }
 
 void TfrCharMap::SetLayout(TCharmapLayout layout)
@@ -175,15 +209,10 @@ void TfrCharMap::SetLayout(TCharmapLayout layout)
     FModel->SetLayout(layout);
     if (layout == TCharmapLayout::Tall) {
         FLayout->setDirection(QBoxLayout::TopToBottom);
-        FPreviewLayout->setDirection(QBoxLayout::LeftToRight);
-        pnPreview->setMinimumWidth(0);
-        pnPreview->setMaximumWidth(QWIDGETSIZE_MAX);
     } else {
         FLayout->setDirection(QBoxLayout::LeftToRight);
-        FPreviewLayout->setDirection(QBoxLayout::TopToBottom);
         pnPreview->setMinimumHeight(0);
         pnPreview->setMaximumHeight(QWIDGETSIZE_MAX);
-        pnPreview->setFixedWidth(111);
     }
     applyGridFont();
     SetCurrentCode(code);

@@ -70,10 +70,14 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateFields();
     void applyGridFont();
+    // The preview letter as large as the height allows, up to 48 points.
+    void fitPreview();
+    int fieldsHeight() const;
 
     TCharmapModel *FModel;
     QTableView *sgCharmap;

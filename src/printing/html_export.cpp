@@ -101,8 +101,7 @@ QByteArray ExportHtml(const TStyledText &text, bool fragment)
         out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
         const QByteArray title = text.title.toUtf8();
         appendHtmlEscaped(out, title.constData(), title.size());
-        out += "</title>\n<style>\nbody { background-color: " + colorName(text.background) + "; }\npre { "
-               + baseDeclarations(text) + " }\n";
+        out += "</title>\n<style>\npre { " + baseDeclarations(text) + " }\n";
         for (qsizetype i = 0; i < text.looks.size(); ++i)
             if (!opening[i].isEmpty())
                 out += ".s" + QByteArray::number(i) + " { " + declarations(text.looks[i]) + " }\n";

@@ -7,7 +7,8 @@
 //   dropped, every line break becomes "\n".
 // - A look equal to the base font (base colour, no bold/italic/underline)
 //   gets no element of its own.
-// - Style backgrounds are not exported; only the page has a background.
+// - No background is exported, neither of a style nor of the page: the
+//   reader's own page colour stays.
 
 #include "styled_text.h"
 

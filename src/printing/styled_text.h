@@ -43,7 +43,6 @@ struct TStyledText
     QString fontFamily = QStringLiteral("Courier New");
     int pointSize = 10;
     QColor fontColor = Qt::black;
-    QColor background = Qt::white;
 
     // Appends bytes in a look, merging with the last run when the look is the same.
     void append(const QByteArray &bytes, const TExportLook &look);

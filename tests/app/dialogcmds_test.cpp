@@ -6,6 +6,7 @@
 #include "zl_about.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
+#include "zp_exit.h"
 #include "zp_class.h"
 #include "zp_opt.h"
 #include "zp_program.h"
@@ -19,6 +20,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+// The one piece of the platform layer that decides the title a window system
+// shows: Qt's platform windows pass every title through it. Declared here
+// because Qt's private headers are not installed.
+class QPlatformWindow
+{
+public:
+    static QString formatWindowTitle(const QString &title, const QString &separator);
+};
 
 namespace {
 class DialogCommands : public ::testing::Test
@@ -126,4 +136,54 @@ TEST_F(DialogCommands, HelpCommandsShowTheBoxAndOpenThePublishersPages)
     EXPECT_EQ(opened, (QStringList{QStringLiteral("http://www.zevrin.example"),
                                    QStringLiteral("http://www.zevrin.example/vercheck.php?product=zvpad3&version=3.02")}));
     EXPECT_EQ(MessageDialogCaption, QStringLiteral("zevrinPad3"));
+}
+
+// Every window shows exactly its own title: no " — zevrinPad3" appended.
+TEST_F(DialogCommands, WindowTitlesOnThePlatformWindowAreExactlyTheirOwn)
+{
+    const QString name = QCoreApplication::applicationName();
+    const QString organisation = QCoreApplication::organizationName();
+    TZevrinProgram::SetUpApplication();
+    auto shown = [](const QWidget &window) { return QPlatformWindow::formatWindowTitle(window.windowTitle(), " — "); };
+
+    ASSERT_NE(dmEditModule, nullptr);
+    TwOptions options(program->Window().IniFile(), *dmEditModule);
+    TwSaveOpenBuffers exitList(QStringLiteral("Programmende"), {QStringLiteral("a.txt")});
+    TwZvMessage message;
+    TwZevrinAbout about;
+    TzvProjectInfo info;
+    info.setProjectName(QStringLiteral("zevrinPad3"));
+    about.showProject(info);
+    const std::pair<const QWidget *, const char *> windows[] = {
+        {&program->Window(), "zevrinPad3"}, {&options, "Einstellungen"}, {&exitList, "Programmende"},
+        {&message, "zevrinPad3"},           {&about, "Info über zevrinPad3"},
+    };
+    for (const auto &[window, title] : windows)
+        EXPECT_EQ(shown(*window), QString::fromUtf8(title));
+
+    // Dialogs offer neither minimise nor maximise.
+    for (const QWidget *dialog : {static_cast<const QWidget *>(&options), static_cast<const QWidget *>(&exitList),
+                                  static_cast<const QWidget *>(&message), static_cast<const QWidget *>(&about)}) {
+        EXPECT_FALSE(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+            << qPrintable(dialog->windowTitle());
+        EXPECT_TRUE(dialog->windowFlags() & Qt::WindowCloseButtonHint) << qPrintable(dialog->windowTitle());
+    }
+    QCoreApplication::setApplicationName(name);
+    QCoreApplication::setOrganizationName(organisation);
+}
+
+// Without a browser the user learns why nothing opens.
+TEST_F(DialogCommands, HomepageAndUpdateCheckSaySoWhenNoBrowserStarts)
+{
+    zv::setUrlOpener([](const QUrl &) { return false; });
+    QStringList said;
+    dialogs.on<TwZvMessage>([&](TwZvMessage &dlg) {
+        said << dlg.Headline();
+        return int(mrOk);
+    });
+    for (const char *command : {"acHelpHomepage", "acHelpUpdateCheck"}) {
+        said.clear();
+        trigger(command);
+        EXPECT_EQ(said, QStringList{QStringLiteral("Der Internet-Browser kann nicht gestartet werden.")}) << command;
+    }
 }

@@ -104,13 +104,18 @@ TEST(AboutBox, HelpCommandsOpenHomepageAndCheckPageAndShowTheBox)
     EXPECT_EQ(shownVersion, QStringLiteral("Version 3.02"));
 }
 
-TEST(AboutBox, PlacedBesideTheOwnerAndInsideTheWorkArea)
+// The box opens centred over its owner like every dialog, with the close
+// button only.
+TEST(AboutBox, OpensCentredOverItsOwnerWithoutMinimiseOrMaximise)
 {
-    const QRect work(0, 0, 1600, 900);
-    const QSize size(440, 310);
-    const QPoint owner(100, 80);
-    EXPECT_EQ(zv::aboutBoxPosition(&owner, size, work), QPoint(150, 130));
-    const QPoint corner(1400, 800);
-    EXPECT_EQ(zv::aboutBoxPosition(&corner, size, work), QPoint(1600 - 440 - 50, 900 - 310 - 50));
-    EXPECT_EQ(zv::aboutBoxPosition(nullptr, size, work), QPoint(800 - 220, 450 - 155));
+    QWidget owner;
+    owner.setGeometry(100, 80, 700, 500);
+    owner.show();
+    TwZevrinAbout box(&owner);
+    box.show();
+    const QPoint offset = box.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ',' << offset.y();
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(box.windowFlags() & Qt::WindowCloseButtonHint);
 }

@@ -1,4 +1,5 @@
 #include "zl_forms.h"
+#include "zl_msgbx.h"
 
 #include <gtest/gtest.h>
 
@@ -24,4 +25,20 @@ TEST(FormPlacement, CentresAndClampsToTheWorkArea)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(zv::centredDialogPosition(c.size, c.owner, screen, work), c.expected);
     }
+}
+
+// A warning shown while the main window is built but not yet shown (a
+// settings file that cannot be read) is centred on the screen, not over the
+// hidden window's default place.
+TEST(FormPlacement, AWarningBeforeTheMainWindowIsShownIsCentredOnTheScreen)
+{
+    TZevrinForm main;
+    main.setGeometry(0, 0, 300, 200);
+    ASSERT_FALSE(main.isVisible());
+    auto dlg = CreateMessageDialog(QStringLiteral("Warnung"), QStringLiteral("Text"), mtWarning, mtWarning,
+                                   TMsgDlgButtons(msgButton(mbOK)), 0);
+    dlg->show();
+    const QPoint offset = dlg->frameGeometry().center() - zv::workAreaOfMainWindow().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ',' << offset.y();
+    dlg->hide();
 }

@@ -6,6 +6,7 @@
 #include "zp_opt.h"
 #include "zp_syn.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -63,8 +64,9 @@ TEST_F(OptionsDialog, FreshSettingsShowTheDefaults)
         EXPECT_FALSE(d.cbExtendedSearch->isChecked());
         EXPECT_TRUE(d.cbSaveDesktop->isChecked());
         EXPECT_TRUE(d.cbSaveWindowPos->isChecked());
-        EXPECT_EQ(d.cbTbxTheme->currentText(), QStringLiteral("Default"));
-        EXPECT_EQ(d.cbTbxTheme->itemText(0), QStringLiteral("Default"));
+        EXPECT_EQ(d.cbTbxTheme->currentText(), QStringLiteral("Standard"));
+        EXPECT_EQ(d.cbTbxTheme->currentData().toString(), QStringLiteral("Default"));
+        EXPECT_EQ(d.cbTbxTheme->itemText(0), QStringLiteral("Standard"));
         EXPECT_EQ(d.edTabBreite->value(), 2);
         EXPECT_EQ(d.edSchriftWindows->value(), 10);
         EXPECT_EQ(d.edSchriftOEM->value(), 10);
@@ -109,6 +111,29 @@ TEST_F(OptionsDialog, OkWithoutChangesLeavesTheFileByteIdentical)
     EXPECT_EQ(zvtest::readBytes(path), original);
 }
 
+// The default theme reads "Standard" and is still stored as "Default".
+TEST_F(OptionsDialog, TheDefaultThemeIsShownInGermanAndStoredUnderItsOwnName)
+{
+    zvtest::writeBytes(path, "[Options]\nTheme=Windows-XP-Blau\n");
+    ASSERT_TRUE(run([](TwOptions &d) { d.cbTbxTheme->setCurrentIndex(d.cbTbxTheme->findText(QStringLiteral("Standard"))); }));
+    EXPECT_EQ(written, QStringList{QStringLiteral("Options/Theme")});
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Options"), QStringLiteral("Theme"), QString()), QStringLiteral("Default"));
+}
+
+// The colour editor is greyed until own colours are switched on, and says so.
+TEST_F(OptionsDialog, TheGreyedColourPageSaysWhereToSwitchItOn)
+{
+    run([](TwOptions &d) {
+        EXPECT_FALSE(d.gbColors->isEnabled());
+        EXPECT_FALSE(d.txColorsDisabled->isHidden());
+        EXPECT_TRUE(d.txColorsDisabled->text().contains(QStringLiteral("\"Eigene Farben verwenden\"")));
+        EXPECT_TRUE(d.txColorsDisabled->text().contains(QStringLiteral("\"Filter\"")));
+        d.cbUserDefinedColors->setChecked(true);
+        EXPECT_TRUE(d.gbColors->isEnabled());
+        EXPECT_TRUE(d.txColorsDisabled->isHidden());
+    }, false);
+}
+
 TEST_F(OptionsDialog, TabWidthAndColourWriteExactlyTheirKeysAndEditorsTakeThem)
 {
     TZevrinSynEdit editor(nullptr, &ini);
@@ -128,15 +153,24 @@ TEST_F(OptionsDialog, TabWidthAndColourWriteExactlyTheirKeysAndEditorsTakeThem)
     EXPECT_EQ(editor.settings().foreground, 0x0000FF);
 }
 
+// Stored values out of bounds are read as the dialog would store them, by
+// the dialog and by the editors alike; radio groups show their default.
 TEST_F(OptionsDialog, ValuesOutsideTheirBoundsArePulledIn)
 {
-    zvtest::writeBytes(path, "[Editor]\nTabWidth=99\nAnsiFontSize=1\n");
+    const QByteArray original = "[Editor]\nTabWidth=99\nAnsiFontSize=1\n[Options]\nBackupfiles=7\n"
+                                "FileManagerDblClick=-3\n";
+    zvtest::writeBytes(path, original);
     ASSERT_TRUE(run([](TwOptions &d) {
         EXPECT_EQ(d.edTabBreite->value(), 20);
         EXPECT_EQ(d.edSchriftWindows->value(), 6);
+        EXPECT_EQ(d.rgBackup->checkedId(), 0);
+        EXPECT_EQ(d.rgFileBrowserDoubleClick->checkedId(), 0);
     }));
-    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Editor"), QStringLiteral("TabWidth"), 0), 20);
-    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Editor"), QStringLiteral("AnsiFontSize"), 0), 6);
+    EXPECT_TRUE(written.isEmpty()) << qPrintable(written.join(u' '));
+    EXPECT_EQ(zvtest::readBytes(path), original);
+    TZevrinSynEdit editor(nullptr, &ini);
+    EXPECT_EQ(editor.tabWidth(), 20);
+    EXPECT_EQ(editor.editorFont().pointSize(), 6);
 }
 
 TEST_F(OptionsDialog, GutterSwitchDisablesNumbersColourAndFifthLine)
@@ -175,7 +209,7 @@ namespace {
 void editPascalComment(TwOptions &d)
 {
     d.cbHighLighters->setCurrentIndex(d.cbHighLighters->findText(QStringLiteral("Pascal/Delphi")));
-    const QList<QListWidgetItem *> items = d.lbElements->findItems(QStringLiteral("Comment"), Qt::MatchExactly);
+    const QList<QListWidgetItem *> items = d.lbElements->findItems(QStringLiteral("Kommentar"), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     d.lbElements->setCurrentItem(items[0]);
     d.show();
@@ -224,6 +258,10 @@ TEST_F(OptionsDialog, OwnColoursAreSavedOnOkOnlyWhenSwitchedOn)
     }));
     EXPECT_TRUE(written.contains(QStringLiteral("Options/UserDefinedColors")));
     ASSERT_TRUE(QFileInfo::exists(synFile("Pascal.syn")));
+    // The list showed "Kommentar"; the colour file keeps the storage name.
+    const QByteArray syn = zvtest::readBytes(synFile("Pascal.syn"));
+    EXPECT_TRUE(syn.contains("[Comment]"));
+    EXPECT_FALSE(syn.contains("Kommentar"));
     EXPECT_EQ(pascal()->attributes()[comment].foreground, 0x0000FF);
 
     // The saved colours come back after a restart of the registry.

@@ -1,8 +1,10 @@
 #include "test_util.h"
 #include "zl_ini.h"
+#include "highlighter_table.h"
 #include "zp_opt_values.h"
 
 #include <QTemporaryDir>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,8 +81,23 @@ TEST(OptionsValues, SizesAndEdgesAreBounded)
     EXPECT_EQ(v.fileManagerDblClick, 0);
 }
 
-TEST(OptionsValues, EveryHighlighterHasASampleText)
+// The colour editor shows each highlighter at work on its own language,
+// never Pascal in its place.
+TEST(OptionsValues, EveryHighlighterHasASampleOfItsOwnLanguage)
 {
+    const QString pascal = highlighterSample(QStringLiteral("syPascal"));
+    EXPECT_TRUE(pascal.contains(QStringLiteral("begin")));
+    QSet<QString> seen;
+    for (const HighlighterEntry &entry : highlighterTable()) {
+        const QString component = QLatin1String(entry.component);
+        const QString sample = highlighterSample(component);
+        EXPECT_FALSE(sample.isEmpty()) << entry.component;
+        if (component != QLatin1String("syPascal")) {
+            EXPECT_NE(sample, pascal) << entry.component;
+        }
+        seen.insert(sample);
+    }
     EXPECT_TRUE(highlighterSample(QStringLiteral("syCpp")).contains(QStringLiteral("#include")));
-    EXPECT_TRUE(highlighterSample(QStringLiteral("syGalaxy")).contains(QStringLiteral("begin")));
+    EXPECT_TRUE(highlighterSample(QStringLiteral("syGalaxy")).contains(QStringLiteral("#GALAXY")));
+    EXPECT_EQ(seen.size(), highlighterTable().size()); // each its own
 }

@@ -3,6 +3,7 @@
 #include "zl_msgbx.h"
 #include "zp_url.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +18,19 @@ TEST(UrlDialog, StartsWithHttpAndTheCaretBehindIt)
     EXPECT_FALSE(dialog.edUrl->hasSelectedText());
     EXPECT_EQ(dialog.btOk->text(), QStringLiteral("Ok"));
     EXPECT_EQ(dialog.btCancel->text(), QStringLiteral("Abbrechen"));
+}
+
+// Shown, the first key typed goes after "http://" instead of replacing it.
+TEST(UrlDialog, ShownTheCaretStandsBehindHttpWithNothingSelected)
+{
+    TwHttpDownload dialog;
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.edUrl->hasSelectedText());
+    EXPECT_EQ(dialog.edUrl->cursorPosition(), 7);
+    QTest::keyClicks(dialog.edUrl, QStringLiteral("w"));
+    EXPECT_EQ(dialog.edUrl->text(), QStringLiteral("http://w"));
+    dialog.hide();
 }
 
 TEST(UrlDialog, OkFetchesAndHandsOutTheDecodedText)

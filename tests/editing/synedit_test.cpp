@@ -85,6 +85,33 @@ TEST_F(SynEdit, SettingsFileIsAppliedAndOemModeTakesOemFont)
     EXPECT_EQ(editor.editorFont().pointSize(), 14) << "the current mode is kept";
 }
 
+// A hand-edited settings file cannot give a 200-point editor: every value is
+// read into the bounds the options dialog offers.
+TEST_F(SynEdit, StoredValuesOutOfBoundsAreReadWithinTheDialogsBounds)
+{
+    struct Case { const char *key; int stored; int EditorSettings::*field; int expected; };
+    const Case cases[] = {
+        {"AnsiFontSize", 200, &EditorSettings::ansiFontSize, 72},
+        {"OemFontSize", 0, &EditorSettings::oemFontSize, 6},
+        {"TabWidth", -1, &EditorSettings::tabWidth, 1},
+        {"TabWidth", 500, &EditorSettings::tabWidth, 20},
+        {"RightEdge", -7, &EditorSettings::rightEdge, 0},
+        {"RightEdge", 5000, &EditorSettings::rightEdge, 1000},
+        {"BackgroundStylingLimit", 0, &EditorSettings::backgroundStylingLimitMB, 1},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        TzvIniFile ini(dir.filePath("zvpad3.ini"), TzvIniFile::TzvIniFileOptions{});
+        ini.WriteInteger("Editor", QLatin1String(c.key), c.stored);
+        EXPECT_EQ(readEditorSettings(&ini).*c.field, c.expected) << c.key << '=' << c.stored;
+    }
+    QTemporaryDir dir;
+    TzvIniFile ini(dir.filePath("zvpad3.ini"), TzvIniFile::TzvIniFileOptions{});
+    ini.WriteInteger("Editor", "AnsiFontSize", 200);
+    editor.UpdateSettings(&ini);
+    EXPECT_EQ(editor.editorFont().pointSize(), 72);
+}
+
 TEST_F(SynEdit, EveryFifthLineGutterShowsBulletsOnScreen)
 {
     QByteArray text;

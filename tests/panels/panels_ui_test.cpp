@@ -126,6 +126,37 @@ TEST(CharMap, CellsFieldsInsertionAndLayouts)
     EXPECT_EQ(grid->model()->columnCount(), 32);
 }
 
+// From the lowest height the panel allows up to a tall one, the letter and
+// the three code fields never overlap and none is cut.
+TEST(CharMap, PreviewAndCodeFieldsStayApartAtEveryHeight)
+{
+    // The multipanel sets the page's height, also below what the layout asks.
+    QWidget page;
+    auto *charmap = new TfrCharMap(&page);
+    TfrCharMap &map = *charmap;
+    page.resize(900, 300);
+    page.show();
+    for (const int height : {66, 75, 100, 150, 250}) {
+        map.setGeometry(0, 0, 900, height);
+        // The new letter size asks for a second layout pass.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QList<QLabel *> parts = {map.Preview(), map.DecimalField(), map.HexField(), map.HtmlField()};
+        for (int i = 0; i < parts.size(); ++i) {
+            const QRect a(parts[i]->mapTo(&map, QPoint()), parts[i]->size());
+            EXPECT_TRUE(map.rect().contains(a)) << height << ' ' << qPrintable(parts[i]->objectName());
+            if (i > 0) {
+                EXPECT_GE(a.height(), parts[i]->sizeHint().height()) << height;
+            }
+            for (int j = i + 1; j < parts.size(); ++j) {
+                const QRect b(parts[j]->mapTo(&map, QPoint()), parts[j]->size());
+                EXPECT_FALSE(a.intersects(b)) << height << ' ' << qPrintable(parts[i]->objectName()) << ' '
+                                              << qPrintable(parts[j]->objectName());
+            }
+        }
+    }
+}
+
 TEST(CharMap, ZoomStopsAtItsBounds)
 {
     TfrCharMap map;

@@ -332,6 +332,8 @@ TEST_F(PrintCommands, FileExportProposesTheNameIgnoresTheSelectionAndRemembersTh
     const QByteArray html = zvtest::readBytes(path("a.b.htm"));
     EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">"));
     EXPECT_TRUE(html.contains("zweite Zeile")); // the whole text, not the selection
+    EXPECT_TRUE(html.contains("<title>a.b.txt</title>"));
+    EXPECT_FALSE(html.contains("background"));
 
     answerExport(path("a.b.rtf"), &proposed, &title);
     trigger("acFileExportAsRTF");

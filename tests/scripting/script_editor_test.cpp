@@ -132,6 +132,25 @@ TEST_F(ScriptEditorTest, SetBufferReplacesTheSelectionOrTheWholeText)
     }
 }
 
+// Scripts join lines with CR LF; an LF or CR document must not end up with
+// two kinds of break.
+TEST_F(ScriptEditorTest, SetBufferAndStringListTextTakeTheDocumentsOwnBreak)
+{
+    struct Case { QsciScintilla::EolMode mode; const char *expected; };
+    for (const Case c : {Case{QsciScintilla::EolUnix, "a\nb\nc\nd\n"}, Case{QsciScintilla::EolMac, "a\rb\rc\rd\r"},
+                         Case{QsciScintilla::EolWindows, "a\r\nb\r\nc\r\nd\r\n"}}) {
+        host.tabs.clear();
+        TZevrinSynEdit *editor = host.addTab(QString());
+        editor->setEolMode(c.mode);
+        frame->SetScriptText(QStringLiteral("var L: TStringList; begin L := TStringList.Create; L.Add('c'); "
+                                            "L.Add('d'); SetBuffer('a' + sLineBreak + 'b' + #13#10 + L.Text); "
+                                            "L.Free; end."));
+        frame->Execute();
+        EXPECT_EQ(host.messageShows, 0) << qPrintable(host.messages.join('\n'));
+        EXPECT_EQ(editor->textBytes(), QByteArray(c.expected)) << int(c.mode);
+    }
+}
+
 TEST_F(ScriptEditorTest, HexViewAndReadOnlyPanesAreLeftAlone)
 {
     TZevrinSynEdit *editor = host.addTab(QStringLiteral("keep"));

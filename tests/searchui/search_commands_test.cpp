@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 using namespace zv;
 
@@ -179,6 +180,33 @@ TEST_F(SearchUi, ExtendedSearchListsMatchesFromTheCaretAndKeepsTheFirstSelected)
     EXPECT_EQ(model.rowCount(), 1);
 }
 
+// The combo feeds its line edit directly, so Enter has to be a real key
+// press on the combo to show that it reaches the search.
+TEST_F(SearchUi, EnterInTheExtendedSearchComboFillsTheList)
+{
+    window->SetExtendedSearch(true);
+    setText("m\nm\nxx m\n");
+    editor().setSelectionPositions(0, 0);
+    search->cbFindText()->setEditText(QStringLiteral("m"));
+    QTest::keyClick(search->cbFindText(), Qt::Key_Return);
+    EXPECT_EQ(search->Results().rowCount(), 3);
+}
+
+// Switching the option off while "Suche" is in front brings "Mitteilungen"
+// forward, not the next page.
+TEST_F(SearchUi, SwitchingTheExtendedSearchOffWhileShownBringsTheMessagesForward)
+{
+    auto *pages = window->findChild<QTabWidget *>(QStringLiteral("pcMessages"));
+    ASSERT_NE(pages, nullptr);
+    QWidget *searchPage = window->Page(QStringLiteral("tsMessagesSearch"));
+    window->SetExtendedSearch(true);
+    EXPECT_TRUE(pages->isTabVisible(pages->indexOf(searchPage)));
+    pages->setCurrentWidget(searchPage);
+    window->SetExtendedSearch(false);
+    EXPECT_FALSE(pages->isTabVisible(pages->indexOf(searchPage)));
+    EXPECT_EQ(pages->currentWidget(), window->Page(QStringLiteral("tsMessagesOutput")));
+}
+
 TEST_F(SearchUi, DoubleClickJumpsToItsTabAndClampsAfterEdits)
 {
     window->SetExtendedSearch(true);
@@ -296,6 +324,41 @@ TEST_F(SearchUi, LineBreakMacroMatchesTheDocumentsOwnBreak)
                  });
     trigger("acEditReplace");
     EXPECT_EQ(textNow(), "x\nx\n");
+}
+
+// Enter types the document's own break, so "\n" finds a break typed a
+// moment ago in a CR LF file.
+TEST_F(SearchUi, EnterInACrLfDocumentTypesCrLfAndTheLineBreakMacroFindsIt)
+{
+    const QString path = dir.filePath("dos.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ab\r\n");
+    file.close();
+    files->LoadFile(path, false);
+    editor().setCaret(0, 1);
+    QTest::keyClick(&editor(), Qt::Key_Return);
+    EXPECT_EQ(textNow(), "a\r\nb\r\n");
+    editor().setCaret(0, 0);
+    answerDialog(QStringLiteral("a\\nb"), QStringLiteral("x"), TwZvSearchReplace::ResultReplaceAll,
+                 [](TwZvSearchReplace &form) {
+                     form.cbMacros->setChecked(true);
+                     form.cbPrompt->setChecked(false);
+                 });
+    trigger("acEditReplace");
+    EXPECT_EQ(textNow(), "x\r\n");
+}
+
+// The Format commands change the break Enter types, in the new tab too.
+TEST_F(SearchUi, FormatCommandsSetTheBreakThatEnterTypes)
+{
+    struct Case { const char *action; QByteArray typed; };
+    for (const Case &c : {Case{"acFormatUnix", "\n"}, Case{"acFormatMac", "\r"}, Case{"acFormatDos", "\r\n"}}) {
+        trigger("acFileNew");
+        trigger(c.action);
+        QTest::keyClick(&editor(), Qt::Key_Return);
+        EXPECT_EQ(textNow(), c.typed) << c.action;
+    }
 }
 
 // "Ja" shows its replacement before the next question; the whole run stays

@@ -17,11 +17,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,6 +139,107 @@ TEST_F(FileCommands, ClosingTabsActivatesTheRightNeighbour)
     tabs()->setCurrentIndex(2);
     files->CloseActiveTab();
     EXPECT_EQ(files->CurrentSheet()->caption(), "3.txt");
+}
+
+// Keys typed right after a close go into the text of the tab now shown, not
+// into whatever widget follows the closed editor in the tab order.
+TEST_F(FileCommands, ClosingATabGivesTheFocusToTheNewActiveEditor)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    for (const char *command : {"acFileClose", "acFileCloseAll"}) {
+        for (const char *name : {"1.txt", "2.txt", "3.txt"})
+            files->LoadFile(file(name, name), false);
+        files->CurrentEditor()->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(files->CurrentEditor()->hasFocus());
+        window->Action(QLatin1String(command))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), files->CurrentEditor()) << command;
+    }
+}
+
+// The column mode lasts: Shift+arrows and a drag select rectangles, plain
+// arrows only move the caret, and the menu keeps its tick until "Normale
+// Auswahl".
+TEST_F(FileCommands, ColumnModeLastsThroughShiftArrowsAndDrags)
+{
+    window->resize(800, 600);
+    window->show();
+    QAction *column = window->Action(QStringLiteral("acEditSelectionColumn"));
+    QAction *normal = window->Action(QStringLiteral("acEditSelectionNormal"));
+    TZevrinSynEdit *ed = files->CurrentEditor();
+    ed->setTextBytes("abcdef\nabcdef\nabcdef\n");
+    ed->setCaret(0, 0);
+    QTest::keyClick(ed, Qt::Key_Right); // the caret's column for up and down
+    column->trigger();
+    using Rows = QList<QPair<qint64, qint64>>;
+
+    QTest::keyClick(ed, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(ed, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(ed, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(ed->columnBlockRanges(), (Rows{{1, 3}, {8, 10}}));
+    window->UpdateItems();
+    EXPECT_TRUE(column->isChecked());
+
+    QTest::keyClick(ed, Qt::Key_Right);
+    EXPECT_FALSE(ed->hasSelectedText());
+    window->UpdateItems();
+    EXPECT_TRUE(column->isChecked());
+
+    // A drag from line 1, column 2 to line 3, column 4.
+    QWidget *view = ed->viewport();
+    const QPoint from = ed->pointOfPosition(2);
+    const QPoint to = ed->pointOfPosition(18);
+    const QPoint inside(0, ed->textHeight(0) / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, from + inside, view->mapToGlobal(from + inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent move(QEvent::MouseMove, to + inside, view->mapToGlobal(to + inside), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to + inside, view->mapToGlobal(to + inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+    EXPECT_EQ(ed->columnBlockRanges(), (Rows{{2, 4}, {9, 11}, {16, 18}}));
+    window->UpdateItems();
+    EXPECT_TRUE(column->isChecked());
+
+    normal->trigger();
+    ed->setCaret(0, 1);
+    QTest::keyClick(ed, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(ed->columnBlockRanges().isEmpty());
+    EXPECT_TRUE(ed->selectedBytes().startsWith("bcdef\n"));
+    EXPECT_TRUE(normal->isChecked());
+}
+
+// Five tabs with six-letter names at a usual width: every caption whole, the
+// active one with room for its bold letters; what does not fit scrolls.
+TEST_F(FileCommands, TabCaptionsAreWholeAndTheBoldActiveOneIsNotCut)
+{
+    window->resize(800, 600);
+    window->show();
+    for (const char *name : {"abcdef", "ghijkl", "mnopqr", "stuvwx", "yzabcd"})
+        files->LoadFile(file(name, name), false);
+    QTabBar *bar = tabs()->tabBar();
+    EXPECT_EQ(bar->elideMode(), Qt::ElideNone);
+    EXPECT_TRUE(bar->usesScrollButtons());
+
+    // The same tab in a bar of Qt's own, measured in the normal font.
+    QTabBar plain;
+    plain.setFont(bar->font());
+    plain.setStyleSheet(bar->styleSheet());
+    plain.setDocumentMode(bar->documentMode());
+    plain.setTabsClosable(true);
+    plain.setElideMode(Qt::ElideNone);
+    plain.setExpanding(bar->expanding());
+    plain.addTab(bar->tabIcon(bar->currentIndex()), bar->tabText(bar->currentIndex()));
+    QFont bold = bar->font();
+    bold.setBold(true);
+    const QString caption = bar->tabText(bar->currentIndex());
+    const int boldExtra = QFontMetrics(bold).horizontalAdvance(caption) - bar->fontMetrics().horizontalAdvance(caption);
+    ASSERT_GT(boldExtra, 0);
+    EXPECT_GE(bar->tabRect(bar->currentIndex()).width(), plain.tabRect(0).width() + boldExtra);
 }
 
 TEST_F(FileCommands, TheLastTabIsResetAndALoneEmptyOneLeftAlone)

@@ -1,5 +1,6 @@
 #include "document_settings.h"
 
+#include "settings_bounds.h"
 #include "zl_ini.h"
 
 #include <QFileInfo>
@@ -12,7 +13,7 @@ DocumentSettings DocumentSettings::read(const TzvIniFile &ini)
     DocumentSettings s;
     const QString options = QStringLiteral("Options");
     const QString editor = QStringLiteral("Editor");
-    s.backupFiles = ini.ReadInteger(options, QStringLiteral("Backupfiles"), d.backupFiles);
+    s.backupFiles = boundChoice(ini.ReadInteger(options, QStringLiteral("Backupfiles"), d.backupFiles), kBackupFileKinds);
     s.deleteBeforeSave = ini.ReadBool(options, QStringLiteral("DeleteBeforeSave"), d.deleteBeforeSave);
     s.htmlConverter = ini.ReadBool(editor, QStringLiteral("HTMLConverter"), d.htmlConverter);
     s.htmlConverterExtensions = ini.ReadString(editor, QStringLiteral("HTMLConverterExtensions"), d.htmlConverterExtensions);
@@ -22,9 +23,9 @@ DocumentSettings DocumentSettings::read(const TzvIniFile &ini)
     s.ansiCodepage = ini.ReadInteger(editor, QStringLiteral("AnsiCodepage"), d.ansiCodepage);
     s.oemCodepage = ini.ReadInteger(editor, QStringLiteral("OemCodepage"), d.oemCodepage);
     s.ansiFont = ini.ReadString(editor, QStringLiteral("AnsiFont"), d.ansiFont);
-    s.ansiFontSize = ini.ReadInteger(editor, QStringLiteral("AnsiFontSize"), d.ansiFontSize);
+    s.ansiFontSize = kFontSizeRange.bound(ini.ReadInteger(editor, QStringLiteral("AnsiFontSize"), d.ansiFontSize));
     s.oemFont = ini.ReadString(editor, QStringLiteral("OemFont"), d.oemFont);
-    s.oemFontSize = ini.ReadInteger(editor, QStringLiteral("OemFontSize"), d.oemFontSize);
+    s.oemFontSize = kFontSizeRange.bound(ini.ReadInteger(editor, QStringLiteral("OemFontSize"), d.oemFontSize));
     return s;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The display settings of section Editor that every editor control takes.
 // Colours are colour numbers (system colours follow the palette, clNone is
-// 536870911). Without a settings file every value is its default.
+// 536870911). Without a settings file every value is its default; sizes,
+// widths and limits are read into the options dialog's bounds.
 
 #include <QString>
 

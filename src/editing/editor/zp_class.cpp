@@ -13,7 +13,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontDatabase>
+#include <QHash>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 
 namespace {
 constexpr int kNumberMargin = 0;
@@ -410,7 +413,7 @@ bool TZevrinSynEdit::hasSelectedText() const
 
 QByteArray TZevrinSynEdit::selectedBytes() const
 {
-    if (SendScintilla(SCI_GETSELECTIONS) == 1 && !columnSelection()) {
+    if (SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE)) {
         const long start = SendScintilla(SCI_GETSELECTIONSTART);
         const long end = SendScintilla(SCI_GETSELECTIONEND);
         const char *data = reinterpret_cast<const char *>(
@@ -465,14 +468,57 @@ QPoint TZevrinSynEdit::pointOfPosition(qint64 position) const
             int(SendScintilla(SCI_POINTYFROMPOSITION, 0, long(position)))};
 }
 
-bool TZevrinSynEdit::columnSelection() const
-{
-    return SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_RECTANGLE;
-}
-
 void TZevrinSynEdit::setColumnSelection(bool on)
 {
+    m_columnMode = on;
+    // The selection there is takes the new shape; the component would then
+    // let plain arrows extend it, which the cancel ends.
     SendScintilla(SCI_SETSELECTIONMODE, on ? SC_SEL_RECTANGLE : SC_SEL_STREAM);
+    SendScintilla(SCI_CANCEL);
+}
+
+void TZevrinSynEdit::keyPressEvent(QKeyEvent *event)
+{
+    static const QHash<int, int> rectangleExtend = {
+        {Qt::Key_Up, SCI_LINEUPRECTEXTEND},         {Qt::Key_Down, SCI_LINEDOWNRECTEXTEND},
+        {Qt::Key_Left, SCI_CHARLEFTRECTEXTEND},     {Qt::Key_Right, SCI_CHARRIGHTRECTEXTEND},
+        {Qt::Key_Home, SCI_VCHOMERECTEXTEND},       {Qt::Key_End, SCI_LINEENDRECTEXTEND},
+        {Qt::Key_PageUp, SCI_PAGEUPRECTEXTEND},     {Qt::Key_PageDown, SCI_PAGEDOWNRECTEXTEND},
+    };
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (m_columnMode && mods == Qt::ShiftModifier && rectangleExtend.contains(event->key())) {
+        SendScintilla(rectangleExtend.value(event->key()));
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+// The component makes a rectangle of a drag while Ctrl is held (its
+// rectangle modifier outside macOS); in column mode every drag is one.
+static QMouseEvent withRectangleModifier(const QMouseEvent &event)
+{
+    return QMouseEvent(event.type(), event.position(), event.scenePosition(), event.globalPosition(),
+                       event.button(), event.buttons(), event.modifiers() | Qt::ControlModifier,
+                       event.pointingDevice());
+}
+
+void TZevrinSynEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_columnMode || event->button() != Qt::LeftButton)
+        return QsciScintilla::mousePressEvent(event);
+    QMouseEvent rectangle = withRectangleModifier(*event);
+    QsciScintilla::mousePressEvent(&rectangle);
+    event->setAccepted(rectangle.isAccepted());
+}
+
+void TZevrinSynEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_columnMode || !(event->buttons() & Qt::LeftButton))
+        return QsciScintilla::mouseMoveEvent(event);
+    QMouseEvent rectangle = withRectangleModifier(*event);
+    QsciScintilla::mouseMoveEvent(&rectangle);
+    event->setAccepted(rectangle.isAccepted());
 }
 
 void TZevrinSynEdit::setSavePoint()

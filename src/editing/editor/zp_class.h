@@ -86,11 +86,14 @@ public:
     void replaceRangeBytes(qint64 from, qint64 to, const QByteArray &utf8);
     // Widget coordinates of the top left of the character at a byte position.
     QPoint pointOfPosition(qint64 position) const;
-    bool columnSelection() const;
+    // The column mode: while it is on, Shift with the arrow, Home, End and
+    // page keys and a mouse drag select a rectangle, and plain keys move the
+    // caret. It lasts until switched off, whatever the selection is now.
+    bool columnSelection() const { return m_columnMode; }
+    void setColumnSelection(bool on);
     // The rows of a column block, top to bottom, as byte ranges [first,
     // second); empty while the selection is a normal stream of text.
     QList<QPair<qint64, qint64>> columnBlockRanges() const;
-    void setColumnSelection(bool on);
 
     // Save point: modified() is false right after.
     void setSavePoint();
@@ -136,6 +139,11 @@ public:
 signals:
     void OnChangeHighlighter(TZevrinSynEdit *sender);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
 private:
     void applyConstructionDefaults();
     void removeStolenKeys();
@@ -152,6 +160,9 @@ private:
     void onUpdateUi(int updated);
     void onCharAdded(int ch);
 
+    // The component's selection mode is only a passing state (the next
+    // Shift+arrow or click sets it back), so the lasting mode is kept here.
+    bool m_columnMode = false;
     EditorSettings m_settings;
     bool m_gutterMod5 = false;
     int m_gutterDigitsShown = 0;

@@ -128,6 +128,7 @@ TEditorTabSheet::TEditorTabSheet(const TzvIniFile *ini, const TEditorSheetHost &
     });
     connect(FEditor, &TZevrinSynEdit::OnChangeHighlighter, this, [this] { onHighlighterChanged(); });
     setFocusProxy(FEditor);
+    followLineBreak();
 }
 
 TEditorTabSheet::~TEditorTabSheet() = default;
@@ -468,6 +469,28 @@ void TEditorTabSheet::onHighlighterChanged()
     setOemEditor(h && h->Tag() == 1);
 }
 
+void TEditorTabSheet::setLineBreak(zv::LineBreakFormat format)
+{
+    FDocument.setLineBreak(format);
+    followLineBreak();
+}
+
+void TEditorTabSheet::followLineBreak()
+{
+    switch (FDocument.lineBreak()) {
+    case zv::LineBreakFormat::Dos:
+        FEditor->setEolMode(QsciScintilla::EolWindows);
+        break;
+    case zv::LineBreakFormat::Mac:
+        FEditor->setEolMode(QsciScintilla::EolMac);
+        break;
+    case zv::LineBreakFormat::Unix:
+    case zv::LineBreakFormat::Unicode:
+        FEditor->setEolMode(QsciScintilla::EolUnix);
+        break;
+    }
+}
+
 QString TEditorTabSheet::caretText() const
 {
     return QStringLiteral("%1:%2").arg(FEditor->caretLine() + 1).arg(FEditor->caretColumn() + 1);
@@ -487,6 +510,9 @@ void TEditorTabSheet::UpdateStatus(int what)
         setPanel(2, insert ? QStringLiteral("Einfügen") : QStringLiteral("Überschreiben"));
     }
     if (all || what == usFileName) {
+        // Every way a document is bound (load, reset, a recovered copy) ends
+        // here, so the typed break follows the bound document.
+        followLineBreak();
         setPanel(3, QDir::toNativeSeparators(Filename()));
         syncHighlighterList(FEditor->Highlighter());
         emit oemStateChanged(FOemEditor);

@@ -149,7 +149,8 @@ public:
     void Reset(const QString &caption);
 
     zv::LineBreakFormat lineBreak() const { return FDocument.lineBreak(); }
-    void setLineBreak(zv::LineBreakFormat format) { FDocument.setLineBreak(format); }
+    // Enter then types this break too.
+    void setLineBreak(zv::LineBreakFormat format);
 
     void setOemEditor(bool value) override;
     void UpdateStatus(int what) override;
@@ -172,6 +173,8 @@ private:
     void applyHexFont();
     void openWordAtCaret();
     void onHighlighterChanged();
+    // The editor types the document's break (a U+2028 document holds LF).
+    void followLineBreak();
 
     const TzvIniFile *FIniFile;
     TEditorSheetHost FHost;

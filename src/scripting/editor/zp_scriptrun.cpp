@@ -1,5 +1,6 @@
 #include "zp_scriptrun.h"
 
+#include "text_codec.h"
 #include "zp_class.h"
 
 #include <QApplication>
@@ -12,6 +13,19 @@
 #include <memory>
 
 namespace {
+
+// The break the editor types for Enter, which is its document's own.
+zv::LineBreakFormat typedLineBreak(const QsciScintilla &editor)
+{
+    switch (editor.eolMode()) {
+    case QsciScintilla::EolWindows:
+        return zv::LineBreakFormat::Dos;
+    case QsciScintilla::EolMac:
+        return zv::LineBreakFormat::Mac;
+    default:
+        return zv::LineBreakFormat::Unix;
+    }
+}
 
 // Stack of the worker: the engine stops recursion at RunLimits::maxStackBytes,
 // which must stay well inside it on every platform (Windows threads get 1 MB
@@ -136,7 +150,9 @@ void TScriptRun::SetBuffer(const QString &buffer)
         editor->beginUndoAction();
         FUndoOpen.append(editor);
     }
-    const QByteArray utf8 = buffer.toUtf8();
+    // Scripts build lines with CR LF (sLineBreak, TStringList.Text); the
+    // document keeps one kind of break.
+    const QByteArray utf8 = zv::normaliseLineBreaks(buffer.toUtf8(), typedLineBreak(*editor));
     if (editor->hasSelectedText())
         editor->replaceSelectionBytes(utf8);
     else
