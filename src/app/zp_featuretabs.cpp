@@ -19,7 +19,12 @@ TFeatureTabs::TFeatureTabs(TwZevrinPadMain &window, TFileCommands &files)
     , FFiles(files)
 {
     if (QAction *find = window.Action(QStringLiteral("acFileFindFiles"))) {
-        connect(find, &QAction::triggered, this, [this] { NewFindFileTab(defaultFolder(), FWindow.LastFilter()); });
+        // A new search starts where the file manager stands, with its filter.
+        connect(find, &QAction::triggered, this, [this] {
+            const QString folder = fileManagerFolder ? fileManagerFolder() : QString();
+            NewFindFileTab(folder.isEmpty() ? defaultFolder() : folder,
+                           fileManagerFilter ? fileManagerFilter() : FWindow.LastFilter());
+        });
         window.setActionAvailable(QStringLiteral("acFileFindFiles"), true);
     }
     if (QAction *diff = window.Action(QStringLiteral("acFileDiff"))) {

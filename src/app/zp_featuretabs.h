@@ -25,9 +25,12 @@ public:
     TFindFileTabSheet *NewFindFileTab(const QString &folder, int filterIndex);
     TTextDiffTabSheet *NewTextDiffTab(const QString &firstFile, const QString &secondFile);
 
-    // Set while a file manager is attached: its folder starts the compare
-    // tab's open dialog, the favourite folders fill the search's "Ort:" list.
+    // Set while a file manager is attached: its folder starts a new search
+    // and the compare tab's open dialog, the favourite folders fill the
+    // search's "Ort:" list.
     std::function<QString()> fileManagerFolder;
+    // The index of the file manager's filter box; a new search takes it.
+    std::function<int()> fileManagerFilter;
     std::function<QStringList()> favouriteFolders;
     // The window's simple search in the current editor; a file opened from
     // the search without a match in the preview is searched with it, so that

@@ -114,7 +114,7 @@ void TFileManagerCommands::createPane()
         FPane->BrowseTo(QDir::homePath(), true);
 
     connect(FPane, &TfrFileManager::openFileRequested, this,
-            [this](const QString &path, bool) { openFromPane(path); });
+            [this](const QString &path, bool hex) { FFiles.LoadFile(path, hex); });
     // The text tab's focus proxy is its visible editor: the text or the hex view.
     connect(FPane, &TfrFileManager::filterChanged, this, [this] {
         if (TzvTabSheet *sheet = FFiles.CurrentSheet(); sheet && sheet->SheetType() == tstEdit)
@@ -126,6 +126,7 @@ void TFileManagerCommands::createPane()
     });
     FWindow.StartFolderHandler = [this](const QString &folder) { followStartFolder(folder); };
     FFeatureTabs.fileManagerFolder = [this] { return FPane ? FPane->Path() : QString(); };
+    FFeatureTabs.fileManagerFilter = [this] { return FPane ? FPane->FilterIndex() : 0; };
     FFeatureTabs.favouriteFolders = [this] { return favouriteFolders(); };
 }
 
@@ -133,12 +134,6 @@ void TFileManagerCommands::followStartFolder(const QString &folder)
 {
     if (FPane && !FKeepTreeAtStartFolder && !folder.isEmpty())
         FPane->BrowseTo(folder, true);
-}
-
-void TFileManagerCommands::openFromPane(const QString &path)
-{
-    // Shift (hex view) is not offered from here yet: the file opens as text.
-    FFiles.LoadFile(path, false);
 }
 
 void TFileManagerCommands::createFavouritePages()
@@ -265,7 +260,7 @@ TFileManagerTabSheet *TFileManagerCommands::OpenFileBrowser(const QString &folde
         sheet->setStatusTextProvider([frame] { return frame->StatusText(); });
         connect(frame, &TfrFileManager::statusTextChanged, sheet, [sheet] { sheet->UpdateStatus(usFileName); });
         connect(frame, &TfrFileManager::openFileRequested, this,
-                [this](const QString &path, bool) { FFiles.LoadFile(path, false); });
+                [this](const QString &path, bool hex) { FFiles.LoadFile(path, hex); });
         connect(frame, &TfrFileManager::addToPanelRequested, &FWindow, &TwZevrinPadMain::AddFilesToList);
         FFiles.InsertSheet(sheet);
     }

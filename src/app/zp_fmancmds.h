@@ -64,7 +64,6 @@ private:
     void followStartFolder(const QString &folder);
     void syncManager();
     void focusFileManager();
-    void openFromPane(const QString &path);
     int activePage() const;
     QStringList favouriteFolders() const;
     QString shortCutOwner(const QKeySequence &key) const;

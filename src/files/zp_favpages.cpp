@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyledItemDelegate>
@@ -131,6 +132,20 @@ void TFavouriteList::mousePressEvent(QMouseEvent *event)
 {
     QListWidget::mousePressEvent(event);
     emit selectionTouched();
+}
+
+void TFavouriteList::keyPressEvent(QKeyEvent *event)
+{
+    // Enter runs the selected tool, as a double click does; the key goes no
+    // further (the window's default button would take it otherwise).
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (FKind == Tools && enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (const int row = SelectedIndex(); row >= 0)
+            emit entryActivated(row);
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void TFavouriteList::dragEnterEvent(QDragEnterEvent *event)

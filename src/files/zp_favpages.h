@@ -31,6 +31,7 @@ public:
 signals:
     // A click or a keyboard move changed what the commands act on.
     void selectionTouched();
+    // A double click; in the tool list also Enter.
     void entryActivated(int row);
 
 protected:
@@ -38,6 +39,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void applyText(QListWidgetItem *item) const;

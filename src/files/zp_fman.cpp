@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -278,8 +280,11 @@ QWidget *TfrFileManager::buildListStack(QWidget *parent)
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         view->installEventFilter(this);
         connect(view, &QWidget::customContextMenuRequested, this, &TfrFileManager::showListMenu);
+        // Shift is read off the double click itself: the application's
+        // idea of the keyboard lags behind events delivered to the view.
+        view->viewport()->installEventFilter(this);
         connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-            openFromList(index, QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+            openFromList(index, FDoubleClickModifiers.testFlag(Qt::ShiftModifier));
         });
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &TfrFileManager::updateActionStates);
@@ -361,8 +366,11 @@ void TfrFileManager::buildBrowser()
     connect(cbPathBar, &QComboBox::activated, this, [this](int index) {
         BrowseTo(cbPathBar->itemData(index).toString());
     });
-    layout->addWidget(cbPathBar);
-    cbFileManagerFilters->hide();
+    auto *pathRow = new QHBoxLayout;
+    pathRow->setSpacing(4);
+    pathRow->addWidget(cbPathBar, 3);
+    pathRow->addWidget(cbFileManagerFilters, 1);
+    layout->addLayout(pathRow);
 
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setObjectName(QStringLiteral("spFileBrowser"));
@@ -599,6 +607,9 @@ bool TfrFileManager::eventFilter(QObject *watched, QEvent *event)
          && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel))
         || (watched == vetTreeView && event->type() == QEvent::KeyPress))
         FScrollTarget = QPersistentModelIndex();
+    if (event->type() == QEvent::MouseButtonDblClick
+        && ((FDetails && watched == FDetails->viewport()) || (FIcons && watched == FIcons->viewport())))
+        FDoubleClickModifiers = static_cast<QMouseEvent *>(event)->modifiers();
     if (event->type() == QEvent::KeyPress && (watched == FDetails || watched == FIcons)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)

@@ -134,6 +134,7 @@ private:
     QString FStatusText;
     QString FPendingSelection;
     int FDblClick = 0;
+    Qt::KeyboardModifiers FDoubleClickModifiers;
     ViewStyle FViewStyle = vsDetails;
     int FRunningWorkers = 0;
     QPersistentModelIndex FScrollTarget;

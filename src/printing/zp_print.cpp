@@ -116,6 +116,14 @@ bool TZevrinPrinter::printEditor(TZevrinSynEdit &editor)
     return printRange(&editor) != 0;
 }
 
+bool TZevrinPrinter::printEditor(TZevrinSynEdit &editor, QPainter &painter)
+{
+    if (editor.byteLength() == 0)
+        return true;
+    const PrintLook look(editor);
+    return printRange(&editor, painter) != 0;
+}
+
 std::unique_ptr<TZevrinSynEdit> TZevrinPrinter::offscreenCopy(const TZevrinSynEdit &like, const QByteArray &utf8)
 {
     auto copy = std::make_unique<TZevrinSynEdit>();
@@ -152,9 +160,8 @@ int TZevrinPrinter::pageCount(TZevrinSynEdit &editor)
     setCopyCount(1);
     m_lastPage = 0;
     {
-        const PrintLook look(editor);
         QPainter painter(&writer);
-        printRange(&editor, painter);
+        printEditor(editor, painter);
     }
     setFromTo(from, to);
     setCopyCount(copies);

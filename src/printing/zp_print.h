@@ -47,6 +47,9 @@ public:
     // request) the editor's whole text, or the pages fromPage()..toPage()
     // when a range is set.
     bool printEditor(TZevrinSynEdit &editor);
+    // The same pages painted onto any device the painter is open on (a PDF
+    // writer that only counts, an image); the page size is the device's.
+    bool printEditor(TZevrinSynEdit &editor, QPainter &painter);
     // Prints only `utf8` with the editor's settings and highlighter, through
     // a hidden editor that holds only that text.
     bool printText(const TZevrinSynEdit &editor, const QByteArray &utf8);

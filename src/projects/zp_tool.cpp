@@ -148,6 +148,15 @@ TwEditTool::TwEditTool(QWidget *parent)
     macrosLayout->addWidget(txMacros);
     macrosLayout->addStretch();
     grid->addWidget(macros, row++, 2);
+    // How a line becomes a program and its arguments: no shell is started.
+    txQuoting = new QLabel(QStringLiteral("Leerzeichen trennen die Argumente; \"…\" und '…' fassen eines mit "
+                                          "Leerzeichen zusammen, ein \\ bleibt stehen. Es wird keine Shell gestartet. "
+                                          "Ein eingesetzter Dateiname bleibt immer ein Argument und braucht keine "
+                                          "Anführungszeichen."),
+                           body);
+    txQuoting->setObjectName(QStringLiteral("txQuoting"));
+    txQuoting->setWordWrap(true);
+    grid->addWidget(txQuoting, row++, 1, 1, 2);
 
     grid->addWidget(new QLabel(QStringLiteral("Optionen:"), body), row, 0, Qt::AlignTop);
     auto *options = new QWidget(body);

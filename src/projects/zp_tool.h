@@ -68,6 +68,7 @@ public:
     QLineEdit *edExtensions = nullptr;
     QPlainTextEdit *edCommandLines = nullptr;
     QLabel *txMacros = nullptr;
+    QLabel *txQuoting = nullptr;
     QCheckBox *cbCaptureOutput = nullptr;
     QCheckBox *cbOutputInNewTab = nullptr;
     QCheckBox *cbConsole = nullptr;

@@ -87,13 +87,53 @@ QString expand(const QString &text, const TNameParts &parts, bool *replaced = nu
 QString quoted(const QString &argument)
 {
     if (!argument.isEmpty() && !argument.contains(QLatin1Char(' ')) && !argument.contains(QLatin1Char('"'))
-        && !argument.contains(QLatin1Char('\t')))
+        && !argument.contains(QLatin1Char('\'')) && !argument.contains(QLatin1Char('\t')))
         return argument;
     QString inner = argument;
     inner.replace(QLatin1Char('"'), QLatin1String("\"\"\""));
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 } // namespace
+
+QStringList SplitToolCommandLine(const QString &commandLine)
+{
+    QStringList words;
+    QString word;
+    bool inDouble = false;
+    bool inSingle = false;
+    int quoteRun = 0; // '"' seen in a row; the third of three is a literal '"'
+    for (const QChar c : commandLine) {
+        if (inSingle) {
+            if (c == QLatin1Char('\''))
+                inSingle = false;
+            else
+                word += c;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            if (++quoteRun == 3) {
+                quoteRun = 0;
+                word += c;
+            }
+            continue;
+        }
+        if (quoteRun == 1)
+            inDouble = !inDouble;
+        quoteRun = 0;
+        if (!inDouble && c == QLatin1Char('\'')) {
+            inSingle = true;
+        } else if (!inDouble && c.isSpace()) {
+            if (!word.isEmpty())
+                words << word;
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
 
 QString ExpandPlaceholders(const QString &text, const QString &fileName)
 {
@@ -111,7 +151,7 @@ QString TToolCommand::display() const
 std::optional<TToolCommand> ExpandCommandLine(const QString &commandLine, const QString &fileName)
 {
     const TNameParts parts = nameParts(fileName);
-    QStringList words = QProcess::splitCommand(commandLine);
+    const QStringList words = SplitToolCommandLine(commandLine);
     QStringList expanded;
     for (const QString &word : words) {
         bool replaced = false;

@@ -5,11 +5,11 @@
 // the processes are started by a launcher that tests replace.
 //
 // Invariants:
-// - A command line is split into program and arguments first (blanks
-//   separate, double quotes group, as QProcess::splitCommand); the
-//   placeholders are then replaced inside each argument in one pass, so a
-//   file name never adds arguments, lines or further placeholders. No
-//   shell sees a command.
+// - A command line is split into program and arguments first
+//   (SplitToolCommandLine); the placeholders are then replaced inside each
+//   argument in one pass, so a file name never adds arguments, lines or
+//   further placeholders, and its quotes are never taken away. No shell
+//   sees a command.
 // - The runner never changes the program's own current folder; each start
 //   gets the file's folder as its working folder.
 // - Captured output is kept as bytes per command, UTF-8 when the whole of
@@ -26,6 +26,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+// The words of a command line: blanks separate; double quotes group (three
+// in a row inside stand for one '"') and so do single quotes (everything up
+// to the next one as it is); a backslash is an ordinary character, so
+// Windows paths stored in old tools keep working. Empty words are dropped.
+QStringList SplitToolCommandLine(const QString &commandLine);
 
 // The placeholder text of one file name ("%d", "%p", …, case-insensitive),
 // replaced in one pass; "%" before anything else stays.

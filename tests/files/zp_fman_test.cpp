@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -240,6 +241,28 @@ TEST(FavouriteLists, DropsAppendFilesWithoutTouchingTheSelection)
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(list.Entries(), (QStringList{"/a.txt", "/b.txt", "/c.txt", "/a.txt", "/ordner"}));
     EXPECT_EQ(list.SelectedIndex(), 1);
+}
+
+TEST(FavouriteLists, EnterRunsTheSelectedToolAsADoubleClickDoes)
+{
+    TFavouriteList tools(TFavouriteList::Tools);
+    tools.SetEntries({"Make", "Lint"});
+    tools.SelectIndex(1);
+    QSignalSpy activated(&tools, &TFavouriteList::entryActivated);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&tools, &enter);
+    EXPECT_TRUE(enter.isAccepted()); // goes no further
+    ASSERT_EQ(activated.size(), 1);
+    EXPECT_EQ(activated.first().first().toInt(), 1);
+    QTest::keyClick(&tools, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(activated.size(), 2);
+
+    // Only the tool list runs something on Enter.
+    TFavouriteList files(TFavouriteList::Files);
+    files.SetEntries({"/a.txt"});
+    QSignalSpy opened(&files, &TFavouriteList::entryActivated);
+    QTest::keyClick(&files, Qt::Key_Return);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST(FavouriteLists, FoldersShowTheirTitles)

@@ -13,6 +13,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QKeyEvent>
 #include <QFile>
@@ -182,6 +184,64 @@ TEST_F(FileManagerProgram, FileBrowserTabsAreReusedUnlessManyAreWanted)
     auto *frame = qobject_cast<TfrFileManager *>(first->Frame());
     emit frame->openFileRequested(work("a.txt"), false);
     EXPECT_EQ(program->Files().CurrentEditSheet()->Filename(), work("a.txt"));
+}
+
+TEST_F(FileManagerProgram, BrowserTabBehindATextTabLeavesTheStatusBarAlone)
+{
+    auto program = start();
+    TFileManagerTabSheet *browser = program->FileManager().OpenFileBrowser(work(), 0);
+    auto *frame = qobject_cast<TfrFileManager *>(browser->Frame());
+    ASSERT_TRUE(waitFor([&] { return frame->StatusText() == QStringLiteral("1 Datei"); }));
+    program->Files().LoadFile(work("a.txt"), false);
+    QLabel *name = program->Window().StatusPanel(3);
+    const QString shown = QDir::toNativeSeparators(work("a.txt"));
+    ASSERT_EQ(name->text(), shown);
+
+    // The browser's folder changes while the text tab is in front.
+    ASSERT_TRUE(frame->BrowseTo(work("sub")));
+    ASSERT_TRUE(waitFor([&] { return frame->StatusText() == QStringLiteral("0 Dateien"); }));
+    EXPECT_EQ(name->text(), shown);
+
+    program->Window().pcEditorWidget()->setCurrentWidget(browser);
+    EXPECT_EQ(name->text(), QStringLiteral("0 Dateien"));
+}
+
+TEST_F(FileManagerProgram, ShiftDoubleClickOpensTheHexViewAndTheBrowserShowsItsFilter)
+{
+    auto program = start();
+    TfrFileManager *pane = program->FileManager().Pane();
+    ASSERT_TRUE(pane->BrowseTo(work()));
+    ASSERT_TRUE(waitFor([&] { return !pane->ListModel()->isLoading() && pane->ListModel()->rowOf("a.txt") >= 0; }));
+    program->Window().Action("acViewFocusFilemanager")->trigger();
+    QAbstractItemView *list = pane->FileList();
+    ASSERT_TRUE(waitFor([&] { return list->isVisible() && list->viewport()->height() > 20; }));
+    const QModelIndex item = pane->ListModel()->index(pane->ListModel()->rowOf("a.txt"), 0);
+    list->scrollTo(item);
+    const QPoint at = list->visualRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+    TEditorTabSheet *sheet = program->Files().CurrentEditSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Filename(), work("a.txt"));
+    EXPECT_TRUE(sheet->HexEdit());
+
+    TFileManagerTabSheet *browser = program->FileManager().OpenFileBrowser(work(), 2);
+    auto *frame = qobject_cast<TfrFileManager *>(browser->Frame());
+    EXPECT_TRUE(frame->cbFileManagerFilters->isVisibleTo(frame));
+    EXPECT_EQ(frame->cbFileManagerFilters->currentIndex(), 2);
+}
+
+TEST_F(FileManagerProgram, NewSearchStartsInTheFileManagersFolder)
+{
+    auto program = start();
+    TfrFileManager *pane = program->FileManager().Pane();
+    ASSERT_TRUE(pane->BrowseTo(work("sub")));
+    program->Window().Action("acFileFindFiles")->trigger();
+    TzvTabSheet *sheet = program->Files().CurrentSheet();
+    ASSERT_TRUE(sheet && sheet->SheetType() == tstFilefind);
+    auto *location = sheet->findChild<QComboBox *>(QStringLiteral("edLocation"));
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->currentText(), work("sub"));
 }
 
 TEST_F(FileManagerProgram, PaneFollowsFilesAndSynchronisesOnlyWithAFile)

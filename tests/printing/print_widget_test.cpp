@@ -10,6 +10,8 @@
 #include "zp_syn.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -159,4 +161,39 @@ TEST_F(PrintWidgets, WiderMarginsNeedMorePagesAndHugeMarginsStillLeaveRoom)
     huge.landscape = true;
     printer.setSettings(huge);
     EXPECT_GT(printer.pageCount(editor), 0);
+}
+
+TEST_F(PrintWidgets, PrintedPageCarriesNoRightEdgeLine)
+{
+    editor.setHighlighter(nullptr); // black text: only the edge would be red
+    editor.setTextBytes(lines(30));
+    editor.setEdgeMode(QsciScintilla::EdgeLine);
+    editor.setEdgeColumn(12);
+    editor.setEdgeColor(QColor(255, 0, 0));
+    TZevrinPrinter printer;
+    printer.setFromTo(1, 1);
+    // An A4 page at 100 dpi, painted through the printer's own page path.
+    QImage page(827, 1169, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        ASSERT_TRUE(printer.printEditor(editor, painter));
+    }
+    int edge = 0;
+    int ink = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = row[x];
+            edge += qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+            ink += qGray(c) < 128;
+        }
+    }
+    EXPECT_GT(ink, 1000); // the text is on the page
+    EXPECT_EQ(edge, 0);
+    // The screen keeps its edge.
+    EXPECT_EQ(editor.edgeMode(), QsciScintilla::EdgeLine);
+    EXPECT_EQ(editor.edgeColumn(), 12);
 }

@@ -54,6 +54,18 @@ TEST(ToolRun, ExpansionInsideEachArgument)
         {"echo %n", "/t/a\";b'c.txt", {"echo", "a\";b'c.txt"}},
         // "%d" is empty here and leaves no empty argument.
         {"tool %d %p", "/t/a.c", {"tool", "/t"}},
+        // Single quotes group as a Linux user writes them, without a shell.
+        {"sh -c 'echo a; exit 0'", "/t/a.c", {"sh", "-c", "echo a; exit 0"}},
+        {"'/opt/my tool/run' '--name=%n x'", "/p/a.c", {"/opt/my tool/run", "--name=a.c x"}},
+        {"echo 'sagt \"ja\"' \"it's\" x'y z'", "/t/a.c", {"echo", "sagt \"ja\"", "it's", "xy z"}},
+        // A value filled in is never split or unquoted, whatever its quotes.
+        {"echo '%n' \"%n\"", "/t/it's \"a\" b.c", {"echo", "it's \"a\" b.c", "it's \"a\" b.c"}},
+        // Stored tools with backslashes keep them, quoted or not.
+        {"\"C:\\Program Files\\Tool\\run.exe\" /c %f", "/t/a.c",
+         {"C:\\Program Files\\Tool\\run.exe", "/c", "/t/a.c"}},
+        {"copy a\\b 'c\\d e\\' \"f\\\"", "/t/a.c", {"copy", "a\\b", "c\\d e\\", "f\\"}},
+        // Three double quotes inside double quotes stand for one.
+        {"echo \"a\"\"\"b\"", "/t/a.c", {"echo", "a\"b"}},
     };
     for (const auto &c : cases) {
         const std::optional<TToolCommand> cmd = ExpandCommandLine(QString::fromUtf8(c.line), QString::fromUtf8(c.file));
@@ -238,6 +250,7 @@ TEST(ToolRun, RealProcessCapturesOutputInFileFolder)
     TEditorTool tool;
     tool.Console = true;
     tool.CommandLines = QStringList{QStringLiteral("/bin/echo Name: %n"), QStringLiteral("pwd"),
+                                    QStringLiteral("sh -c 'echo eins; echo zwei; exit 0'"),
                                     QStringLiteral("printf \"a\\tb\\nM\\374ller\\n\"")};
     const QString before = QDir::currentPath();
     runToEnd(run, tool, file);
@@ -247,6 +260,8 @@ TEST(ToolRun, RealProcessCapturesOutputInFileFolder)
     EXPECT_TRUE(lines.contains(QDir(dir.path()).canonicalPath()) || lines.contains(dir.path()))
         << lines.join('|').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("a  b"))) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("eins")) && lines.contains(QStringLiteral("zwei")))
+        << lines.join('|').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Müller"))) << "not UTF-8: read as cp1252";
     EXPECT_FALSE(lines.last().startsWith(QStringLiteral("Errorlevel")));
 }

@@ -97,6 +97,21 @@ const LibraryCase kCases[] = {
     {"Objects follow sorting", "", "L.AddObject('b', M); L.AddObject('a', nil); L.Sorted := True; "
                                    "SetBuffer(BoolToStr(Assigned(L.Objects[0]), True) + BoolToStr(L.Objects[1] = M, True));",
      "FalseTrue"},
+    {"Objects as counters", "", "L.CommaText := 'b,a,b,c,b,a'; M.Sorted := True; "
+                                "for I := 0 to L.Count - 1 do begin J := M.IndexOf(L[I]); "
+                                "if J < 0 then M.AddObject(L[I], TObject(1)) "
+                                "else M.Objects[J] := TObject(Integer(M.Objects[J]) + 1); end; "
+                                "for I := 0 to M.Count - 1 do S := S + M[I] + '=' + IntToStr(Integer(M.Objects[I])) + ' '; "
+                                "SetBuffer(S);", "a=2 b=3 c=1 "},
+    {"TObject of a number", "", "L.AddObject('x', TObject(0)); L.AddObject('y', TObject(7)); "
+                                "SetBuffer(BoolToStr(Assigned(L.Objects[0]), True) + BoolToStr(L.Objects[0] = nil, True) "
+                                "+ BoolToStr(Assigned(L.Objects[1]), True) + BoolToStr(L.Objects[1] = TObject(7), True) "
+                                "+ BoolToStr(L.Objects[1] = TObject(8), True) + IntToStr(Integer(nil)) "
+                                "+ IntToStr(Integer(TObject(-3))));",
+     "FalseTrueTrueTrueFalse0-3"},
+    {"A number used as an object", "", "try TStringList(TObject(5)).Add('x'); except on E: Exception do "
+                                       "SetBuffer(E.ClassName + ': ' + E.Message); end;",
+     "EAccessViolation: Zugriff auf die Zahl 5 als Objekt"},
     {"BeginUpdate EndUpdate", "", "L.BeginUpdate; try L.Add('a'); finally L.EndUpdate; end; L.EndUpdate; SetBuffer(L.Text);", "a\r\n"},
     {"LoadFromFile SaveToFile", "", "L.Text := 'Zeile ä'#10'zwei'; L.SaveToFile(GetBuffer + '/l.txt'); M.LoadFromFile(GetBuffer + '/l.txt'); "
                                     "SetBuffer(IntToStr(M.Count) + M[0]);", "2Zeile ä"},

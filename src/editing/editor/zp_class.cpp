@@ -660,11 +660,15 @@ void TZevrinSynEdit::setPrintLook(bool on, int tabWidth)
         m_printSavedTabWidth = int(SendScintilla(SCI_GETTABWIDTH));
         m_printSavedNumberWidth = int(SendScintilla(SCI_GETMARGINWIDTHN, kNumberMargin));
         SendScintilla(SCI_SETTABWIDTH, tabWidth > 0 ? tabWidth : 8);
-        // Scintilla prints a line-number margin when one is shown.
+        // Scintilla prints a line-number margin when one is shown, and the
+        // right-edge line too, which the paper has no use for.
         SendScintilla(SCI_SETMARGINWIDTHN, kNumberMargin, 0L);
+        m_printSavedEdgeMode = int(SendScintilla(SCI_GETEDGEMODE));
+        SendScintilla(SCI_SETEDGEMODE, long(EDGE_NONE));
     } else {
         SendScintilla(SCI_SETTABWIDTH, m_printSavedTabWidth);
         SendScintilla(SCI_SETMARGINWIDTHN, kNumberMargin, long(m_printSavedNumberWidth));
+        SendScintilla(SCI_SETEDGEMODE, long(m_printSavedEdgeMode));
         m_printSavedTabWidth = -1;
     }
 }

@@ -129,8 +129,9 @@ public:
     // The selection's byte range in text order; both equal when nothing is selected.
     qint64 selectionStartPosition() const;
     qint64 selectionEndPosition() const;
-    // While on, the text is printed with this tab width and without line
-    // numbers; off brings the screen's tab width and gutter back.
+    // While on, the text is printed with this tab width, without line
+    // numbers and without the right-edge line; off brings the screen's tab
+    // width, gutter and edge back.
     void setPrintLook(bool on, int tabWidth = 8);
 
     // The positions of the marked brackets, -1 when none is marked.
@@ -175,6 +176,7 @@ private:
     std::array<int, kBookmarkCount> m_bookmarkColumns;
     int m_printSavedTabWidth = -1; // >= 0 while the print look is on
     int m_printSavedNumberWidth = 0;
+    int m_printSavedEdgeMode = 0;
 };
 
 // Applies the display settings to any editor control, in this order:

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedLayout>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,8 +44,19 @@ void TzvTabSheet::showEvent(QShowEvent *event)
     UpdateStatus(usAll);
 }
 
+bool TzvTabSheet::isActiveSheet() const
+{
+    // A page of the tab control is current exactly when its stack shows it;
+    // a sheet outside one (being built, or on its own) counts as active.
+    const auto *stack = qobject_cast<const QStackedWidget *>(parentWidget());
+    return !stack || stack->currentWidget() == this;
+}
+
 void TzvTabSheet::setPanel(int index, const QString &text)
 {
+    // The status bar is shared: a tab behind others writes nothing into it.
+    if (!isActiveSheet())
+        return;
     if (index >= 0 && index < int(FStatusBar.size()) && FStatusBar[index])
         FStatusBar[index]->setText(text);
 }
@@ -59,7 +71,8 @@ void TzvTabSheet::clearPanels(int from, int to)
 
 void TzvEditorSheet::syncHighlighterList(const THighlighter *highlighter)
 {
-    if (!FHighlighterList)
+    // The selector is the window's, shared like the status bar.
+    if (!FHighlighterList || !isActiveSheet())
         return;
     const int wanted = dmEditModule && highlighter ? dmEditModule->HighlighterIndex(highlighter) : -1;
     int entry = 0;

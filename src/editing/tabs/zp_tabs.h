@@ -46,6 +46,8 @@ public:
     const TStatusPanels &StatusBar() const { return FStatusBar; }
 
     virtual void UpdateStatus(int what);
+    // The tab the tab control shows; only it writes the status bar.
+    bool isActiveSheet() const;
     // Runs just before the tab is removed and freed (a search or a
     // comparison stops first).
     std::function<void()> beforeClose;

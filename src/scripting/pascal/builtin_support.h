@@ -78,7 +78,10 @@ template<class T>
 T *liveObject(Runtime &rt, const Node &at, const Value &obj)
 {
     if (!obj.ref)
-        rt.fail(at, QStringLiteral("Zugriff auf ein nicht erzeugtes Objekt (nil)"), "EAccessViolation");
+        rt.fail(at,
+                isNilObject(obj) ? QStringLiteral("Zugriff auf ein nicht erzeugtes Objekt (nil)")
+                                 : QStringLiteral("Zugriff auf die Zahl %1 als Objekt").arg(obj.i),
+                "EAccessViolation");
     auto *data = static_cast<T *>(obj.ref.get());
     if (data->freed)
         rt.fail(at, QStringLiteral("Zugriff auf ein bereits freigegebenes Objekt"), "EAccessViolation");

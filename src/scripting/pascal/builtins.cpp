@@ -332,7 +332,9 @@ ExprPtr parseAssigned(Parser &p, const Token &at)
     }
     return call(p, at, p.types().booleanType(), [](Runtime &rt, const BuiltinCall &c) {
         const Value v = c.args[0]->eval(rt);
-        return Value::ofBool(v.ref && !static_cast<ObjectData *>(v.ref.get())->freed);
+        if (!v.ref)
+            return Value::ofBool(!isNilObject(v)); // TObject(5) is assigned, as in Delphi
+        return Value::ofBool(!static_cast<ObjectData *>(v.ref.get())->freed);
     }, std::move(args));
 }
 

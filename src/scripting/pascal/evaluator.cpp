@@ -181,7 +181,7 @@ Value Compare::eval(Runtime &rt) const
         break;
     }
     case CompareKind::String: c = QString::compare(a.text(), b.text(), Qt::CaseSensitive); break;
-    case CompareKind::Reference: c = a.ref == b.ref ? 0 : 1; break;
+    case CompareKind::Reference: c = sameObject(a, b) ? 0 : 1; break;
     case CompareKind::Set: {
         const auto sa = a.ref ? static_cast<SetData *>(a.ref.get())->bits : std::bitset<256>();
         const auto sb = b.ref ? static_cast<SetData *>(b.ref.get())->bits : std::bitset<256>();

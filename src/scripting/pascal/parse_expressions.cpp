@@ -616,6 +616,18 @@ ExprPtr Parser::parseDesignator()
         if (t->isClass() && accept(Tok::Symbol, "(")) { // TStringList(Objects[I]): checked when it runs
             ExprPtr arg = parseExpression();
             expectSymbol(")");
+            if (arg->type->isOrdinal()) {
+                // TObject(N): a number kept where an object goes (a string
+                // list's Objects as counters); Integer(...) gives it back.
+                std::vector<ExprPtr> args;
+                args.push_back(std::move(arg));
+                auto c = node<BuiltinCall>(at, t);
+                c->height = args[0]->height + 1;
+                c->args = std::move(args);
+                c->fn = [](Runtime &rt, const BuiltinCall &c) { return numberAsObject(c.args[0]->eval(rt).i); };
+                e = std::move(c);
+                break;
+            }
             if (!arg->type->isClass() && arg->type->kind != TKind::Nil && arg->type->kind != TKind::Error) {
                 error(*arg, QStringLiteral("Ungültige Typumwandlung von '%1' nach '%2'").arg(typeName(arg->type), t->name));
                 return errorExpr(at);
@@ -659,6 +671,19 @@ ExprPtr Parser::parseDesignator()
         if (accept(Tok::Symbol, "(")) {
             ExprPtr arg = parseExpression();
             expectSymbol(")");
+            if (t->kind == TKind::Integer && (arg->type->isClass() || arg->type->kind == TKind::Nil)) {
+                // Integer(Objects[I]): the number an object stands for.
+                std::vector<ExprPtr> args;
+                args.push_back(std::move(arg));
+                auto c = node<BuiltinCall>(at, t);
+                c->height = args[0]->height + 1;
+                c->args = std::move(args);
+                c->fn = [](Runtime &rt, const BuiltinCall &c) {
+                    return Value::ofInt(c.type->wrap(objectNumber(c.args[0]->eval(rt))));
+                };
+                e = std::move(c);
+                break;
+            }
             if (t->isOrdinal() && arg->type->isOrdinal()) {
                 auto c = node<OrdinalCast>(at, t);
                 checkHeight(*c, {arg.get()});

@@ -84,6 +84,25 @@ struct ExceptionData : ObjectData {
     QString className() const override { return cls; }
 };
 
+// An object reference is heap data, nil, or a number cast to an object
+// (TObject(N)): no data and the number in `i`. nil is the one without data
+// whose number is 0. Any use of a number as an object is a run-time error.
+inline Value numberAsObject(qint64 n)
+{
+    Value v;
+    v.kind = VKind::Object;
+    v.i = n;
+    return v;
+}
+inline bool isNilObject(const Value &v) { return !v.ref && v.i == 0; }
+inline bool sameObject(const Value &a, const Value &b) { return a.ref == b.ref && (a.ref || a.i == b.i); }
+// Integer(Obj): a number cast to an object gives it back; a real object
+// gives the address of its data, as casting a pointer does.
+inline qint64 objectNumber(const Value &v)
+{
+    return v.ref ? qint64(reinterpret_cast<quintptr>(v.ref.get())) : v.i;
+}
+
 // A deep copy of records and static arrays (dynamic arrays inside stay shared).
 Value cloneValue(const Value &v);
 
