@@ -1,16 +1,26 @@
 // Opening a big C++ file the way a user does: through LoadFile of an
-// offscreen main window, the text tab reads, decodes and puts it into the
-// editor until the first screen is highlighted; then the caret jumps to the
-// end (highlighted there too), keys are typed at the end until the event
-// loop is idle, the file is saved again, and a 10 MB single line is opened
-// and typed into. "Highlighted" is checked against a whole-file styling of
-// the same text: the benchmark exits 1 on a mismatch.
+// offscreen main window whose editor shows at least 1280 x 900 pixels, the
+// text tab reads, decodes and puts it into the editor; the open is done at
+// the first frame painted after the whole text is in and every visible line
+// is styled. Then the caret jumps to the end (highlighted there too), the
+// event loop runs until idle, one whole-file styling is timed and checked
+// against what was shown, keys are typed, the file is saved again, and a
+// 10 MB single line is opened and typed into. The benchmark exits 1 when the
+// shown styles differ from the whole-file styling or the saved file is wrong.
+//
+// The reference is what a program must do at least: `new char[size]`
+// (untouched) plus read(2) of the file in 1 MB calls, allocation included,
+// best of three, in a child process so that its memory stays out of this
+// one's peak. Everything runs under the malloc tunables run.sh gives the
+// product (the benchmark starts itself again with them).
 //
 // Usage: bench_open [size_mb=100]   (1024 and more add the 1 GB figures)
-
 #include "zp_class.h"
+#include "zp_filecmds.h"
 #include "zp_program.h"
+#include "zp_tabs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,15 +28,39 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
-// CPU seconds of this process: on a shared, loaded machine wall time says
-// more about the neighbours than about the editor, so both are printed and
-// the figure is taken from the CPU time.
+// What run.sh exports for the product: huge pages for big allocations.
+constexpr const char *kProductTunables = "glibc.malloc.hugetlb=1";
+
+// The tunables are read when a process starts: start again with them.
+void runUnderProductTunables(char **argv)
+{
+    const char *current = std::getenv("GLIBC_TUNABLES");
+    if (current && std::strstr(current, kProductTunables))
+        return;
+    const QByteArray value = current && *current ? QByteArray(current) + ':' + kProductTunables
+                                                 : QByteArray(kProductTunables);
+    ::setenv("GLIBC_TUNABLES", value.constData(), 1);
+    ::execv("/proc/self/exe", argv);
+    std::fprintf(stderr, "cannot start again with GLIBC_TUNABLES=%s; measuring without\n", value.constData());
+}
+
+// CPU seconds of this process, all threads: on a shared, loaded machine wall
+// time says more about the neighbours than about the editor, so both are
+// printed and the figure is taken from the CPU time (which also counts a
+// worker's time in full, where wall time would hide it behind the GUI's).
 double cpuSeconds()
 {
     timespec ts{};
@@ -34,32 +68,49 @@ double cpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
+double wallSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 struct Stopwatch
 {
-    QElapsedTimer wall;
+    double wall0 = 0;
     double cpu0 = 0;
     void restart()
     {
-        wall.restart();
+        wall0 = wallSeconds();
         cpu0 = cpuSeconds();
     }
     double cpu() const { return cpuSeconds() - cpu0; }
-    double seconds() const { return wall.nsecsElapsed() / 1e9; }
+    double seconds() const { return wallSeconds() - wall0; }
 };
 
-// Peak resident memory of the process (VmHWM), in bytes.
-double peakResidentBytes()
+// A field of /proc/self/status in bytes (VmHWM, VmRSS).
+double statusBytes(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() * 1024;
     return 0;
 }
 
-QByteArray generateCpp(qint64 bytes)
+// Sets VmHWM back to the current VmRSS, so that the peak measured afterwards
+// belongs to what follows and not to generating the input.
+bool resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// The input is written block by block: a buffer of its size would raise
+// this process's peak before anything is measured.
+bool generateCpp(const QString &path, qint64 bytes)
 {
     static const char *lines[] = {
         "// A comment line that explains what the next function does in detail\n",
@@ -69,12 +120,21 @@ QByteArray generateCpp(qint64 bytes)
         "    /* a block comment that runs\n       over two lines */ int x = 1;\n",
         "\n",
     };
-    QByteArray out;
-    out.reserve(bytes + 128);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block;
+    qint64 written = 0;
     int i = 0;
-    while (out.size() < bytes)
-        out.append(lines[i++ % 6]);
-    return out;
+    while (written < bytes) {
+        block.clear();
+        while (block.size() < (4 << 20) && written + block.size() < bytes)
+            block.append(lines[i++ % 6]);
+        if (f.write(block) != block.size())
+            return false;
+        written += block.size();
+    }
+    return true;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -83,46 +143,114 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Seconds to read the file in 1 MB blocks into one buffer, the page cache
-// warm, as `cat` does: the reference. Its CPU time is a few milliseconds
-// and too coarse for a ratio, so the best wall time of three is taken.
-double plainRead(const QString &path)
+// The reference, in a child process: CPU seconds (best of three, page cache
+// warm) of `new char[size]` plus read(2) in 1 MB calls into it.
+double referenceRead(const QString &path, qint64 size)
 {
-    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
-    const auto readAll = [&] {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return;
-        while (f.read(buffer.data(), buffer.size()) > 0) {
+    const QByteArray name = QFile::encodeName(path);
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return 0;
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        double best[2] = {1e9, 1e9}; // cpu, wall
+        for (int round = 0; round < 4; ++round) {
+            const double cpu0 = cpuSeconds();
+            const double wall0 = wallSeconds();
+            char *buffer = new char[size_t(size)];
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            qint64 done = 0;
+            while (fd >= 0 && done < size) {
+                const ssize_t n = ::read(fd, buffer + done, size_t(std::min<qint64>(1 << 20, size - done)));
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+            const double cpu = cpuSeconds() - cpu0;
+            const double wall = wallSeconds() - wall0;
+            if (fd >= 0)
+                ::close(fd);
+            delete[] buffer;
+            if (round == 0)
+                continue; // the first round only warms the page cache
+            std::printf("reference read: wall %.3f, cpu %.3f\n", wall, cpu);
+            best[0] = std::min(best[0], cpu);
+            best[1] = std::min(best[1], wall);
         }
-    };
-    readAll();
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        Stopwatch clock;
-        clock.restart();
-        readAll();
-        best = std::min(best, clock.seconds());
-        std::printf("plain read: wall %.3f, cpu %.3f\n", clock.seconds(), clock.cpu());
+        std::fflush(stdout);
+        ssize_t ignored = ::write(channel[1], best, sizeof best);
+        (void)ignored;
+        ::_exit(0);
     }
-    return best;
+    ::close(channel[1]);
+    double best[2] = {0, 0};
+    const bool got = ::read(channel[0], best, sizeof best) == ssize_t(sizeof best);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return got ? best[0] : 0;
 }
 
-// Processes events until the editor's visible lines are styled; returns
-// false when that takes more than two minutes.
-bool waitVisibleStyled(TZevrinSynEdit *editor, const Stopwatch &clock)
+// Lets the event loop run without spinning: it waits for the next event
+// (the gap timer brings one at least every millisecond).
+void turn()
 {
-    for (;;) {
-        QApplication::processEvents();
-        const auto range = editor->visibleLineRange();
-        const qint64 needed = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION,
-                                                    static_cast<unsigned long>(range.second));
-        const qint64 styled = editor->SendScintilla(QsciScintilla::SCI_GETENDSTYLED);
-        if (styled >= needed)
-            return true;
-        if (clock.seconds() > 120)
-            return false;
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+}
+
+// The longest time between two turns of the event loop, by a timer that
+// should fire every millisecond.
+struct GapMeter : QObject
+{
+    QTimer timer;
+    double last = 0;
+    double longest = 0;
+    GapMeter()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] { tick(); });
     }
+    void start()
+    {
+        last = wallSeconds();
+        longest = 0;
+        timer.start();
+    }
+    void tick()
+    {
+        const double now = wallSeconds();
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+};
+
+bool visibleLinesStyled(TZevrinSynEdit *editor)
+{
+    const auto range = editor->visibleLineRange();
+    const qint64 needed = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION,
+                                                static_cast<unsigned long>(range.second));
+    return editor->SendScintilla(QsciScintilla::SCI_GETENDSTYLED) >= needed;
+}
+
+// Waits for the first frame painted while the editor holds `length` bytes
+// and every visible line is styled; false after two minutes.
+bool waitHighlightedPaint(TZevrinSynEdit *editor, qint64 length, const Stopwatch &clock, double *cpu, double *wall)
+{
+    bool done = false;
+    const QMetaObject::Connection painted = QObject::connect(editor, &QsciScintillaBase::SCN_PAINTED, editor, [&] {
+        if (!done && editor->byteLength() == length && visibleLinesStyled(editor)) {
+            done = true;
+            *cpu = clock.cpu();
+            *wall = clock.seconds();
+        }
+    });
+    editor->viewport()->update();
+    while (!done && clock.seconds() < 120)
+        turn();
+    QObject::disconnect(painted);
+    return done;
 }
 
 // Styles of the visible lines as they are now.
@@ -131,22 +259,7 @@ QByteArray visibleStyles(TZevrinSynEdit *editor)
     const auto range = editor->visibleLineRange();
     const qint64 from = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, (unsigned long)range.first);
     const qint64 to = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, (unsigned long)range.second);
-    QByteArray styles;
-    for (qint64 p = from; p < to; ++p)
-        styles.append(char(editor->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, (unsigned long)p)));
-    return styles;
-}
-
-// The visible lines' styles equal those of a styling of the whole file
-// from its start (forced here, outside every timing).
-bool visibleStylesRight(TZevrinSynEdit *editor)
-{
-    const QByteArray shown = visibleStyles(editor);
-    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
-    const QByteArray whole = visibleStyles(editor);
-    if (shown != whole)
-        std::fprintf(stderr, "visible styles differ from whole-file styling\n");
-    return shown == whole;
+    return editor->styleBytes(from, to);
 }
 
 // Processes events until the process has used less than 2 ms of CPU in
@@ -176,10 +289,10 @@ void result(const char *figure, double value, const char *goal)
     std::fflush(stdout);
 }
 
-void timed(const char *figure, const Stopwatch &clock, const char *goal, double scale = 1, int count = 1)
+void timed(const char *figure, double wall, double cpu, const char *goal)
 {
-    std::printf("%s: wall %.3f, cpu %.3f\n", figure, clock.seconds() * scale / count, clock.cpu() * scale / count);
-    result(figure, clock.cpu() * scale / count, goal);
+    std::printf("%s: wall %.3f, cpu %.3f\n", figure, wall, cpu);
+    result(figure, cpu, goal);
 }
 
 // A key typed at the end of the document, each until the event loop has
@@ -200,62 +313,108 @@ double typeAtEnd(TZevrinSynEdit *editor, int keys)
     return clock.cpu() * 1000 / keys;
 }
 
-// Opens through the window; returns the editor of the new tab or null.
-TZevrinSynEdit *open(TZevrinProgram &program, const QString &path, double *longestGapMs)
+// The editor's visible area grows to at least 1280 x 900 pixels.
+void showLargeEnough(QWidget &window, TZevrinSynEdit *editor)
 {
-    QElapsedTimer gap;
-    gap.start();
-    program.Files().LoadFile(path, false);
-    TZevrinSynEdit *editor = program.Files().CurrentEditor();
+    window.resize(1400, 1000);
+    window.show();
     QApplication::processEvents();
-    // The load runs in the event loop's turn that called it: the longest
-    // stall is at least this turn.
-    if (longestGapMs)
-        *longestGapMs = gap.nsecsElapsed() / 1e6;
-    return editor;
+    for (int attempt = 0; editor && attempt < 5; ++attempt) {
+        const QSize view = editor->viewport()->size();
+        const int wider = std::max(0, 1280 - view.width());
+        const int higher = std::max(0, 900 - view.height());
+        if (!wider && !higher)
+            break;
+        window.resize(window.width() + wider, window.height() + higher);
+        QApplication::processEvents();
+    }
+    if (editor)
+        std::printf("viewport: %d x %d\n", editor->viewport()->width(), editor->viewport()->height());
+}
+
+// The saved file: the original with one 'a' in front and `tail` at the end.
+bool savedRight(const QString &saved, const QString &original, const QByteArray &tail)
+{
+    QFile a(saved);
+    QFile b(original);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size() + 1 + tail.size()) {
+        std::fprintf(stderr, "saved %lld bytes, expected %lld\n", a.size(), b.size() + 1 + tail.size());
+        return false;
+    }
+    if (a.read(1) != "a") {
+        std::fprintf(stderr, "the key typed at the start is missing\n");
+        return false;
+    }
+    while (!b.atEnd()) {
+        const QByteArray original = b.read(4 << 20);
+        if (a.read(original.size()) != original) {
+            std::fprintf(stderr, "the saved file differs from the original\n");
+            return false;
+        }
+    }
+    return a.readAll() == tail;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
+    runUnderProductTunables(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
     qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("home/.config")).toUtf8());
-    QApplication app(argc, argv);
     const qint64 sizeMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
     const bool gigabyte = sizeMb >= 1024;
 
     const QString path = dir.filePath(QStringLiteral("big.cpp"));
+    const QString copyPath = dir.filePath(QStringLiteral("original.cpp"));
     const QString longPath = dir.filePath(QStringLiteral("long.txt"));
-    if (!writeFile(path, generateCpp(sizeMb * 1024 * 1024))
+    if (!generateCpp(path, sizeMb * 1024 * 1024) || !QFile::copy(path, copyPath)
         || !writeFile(longPath, QByteArray(10 * 1024 * 1024, 'x').append('\n'))) {
         std::fprintf(stderr, "cannot write the input\n");
         return 2;
     }
     const qint64 fileSize = QFileInfo(path).size();
-    std::printf("file: %lld MB\n", fileSize / (1024 * 1024));
-    const double readCpu = plainRead(path);
+    std::printf("file: %lld MB, GLIBC_TUNABLES=%s\n", fileSize / (1024 * 1024), std::getenv("GLIBC_TUNABLES"));
+    // Before the application exists: the child of a fork has one thread.
+    const double readCpu = referenceRead(path, fileSize);
+    if (readCpu <= 0) {
+        std::fprintf(stderr, "reference read failed\n");
+        return 2;
+    }
 
+    QApplication app(argc, argv);
     auto program = std::make_unique<TZevrinProgram>();
-    program->Window().resize(1000, 800);
-    program->Window().show();
-    QApplication::processEvents();
-    const double peakBefore = peakResidentBytes();
+    showLargeEnough(program->Window(), program->Files().CurrentEditor());
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const double residentBefore = statusBytes("VmRSS:");
+    if (!resetPeakResident())
+        std::printf("VmHWM cannot be reset; the peak includes what came before\n");
 
+    GapMeter gaps;
     Stopwatch clock;
     clock.restart();
-    double gapMs = 0;
-    TZevrinSynEdit *editor = open(*program, path, &gapMs);
+    program->Files().LoadFile(path, false);
+    // The call itself ran inside one turn of the event loop.
+    const double callSeconds = clock.seconds();
+    gaps.start();
+    TZevrinSynEdit *editor = program->Files().CurrentEditor();
     if (!editor) {
         std::fprintf(stderr, "load failed\n");
         return 1;
     }
-    const bool opened = waitVisibleStyled(editor, clock);
-    timed(gigabyte ? "open1g_s" : "open100_s", clock, gigabyte ? "4" : "0.42");
-    result("open_ratio_vs_read", clock.cpu() / readCpu, "8");
+    double openCpu = 0;
+    double openWall = 0;
+    const bool opened = waitHighlightedPaint(editor, fileSize, clock, &openCpu, &openWall);
+    const double longestGapMs = std::max(callSeconds, gaps.longest) * 1000;
+    gaps.timer.stop();
+    timed(gigabyte ? "open1g_s" : "open100_s", openWall, openCpu, gigabyte ? "4" : "0.4");
+    result("open_ratio_vs_read", openCpu / readCpu, "8");
+    std::printf("longest event-loop stall while loading: %.1f ms (LoadFile call %.1f ms)\n", longestGapMs,
+                callSeconds * 1000);
     if (gigabyte)
-        result("load1g_max_gap_ms", gapMs, "100");
+        result("load1g_max_gap_ms", longestGapMs, "100");
     const QByteArray firstStyles = visibleStyles(editor);
 
     // The user jumps to the end at once, before any background work is done.
@@ -263,33 +422,71 @@ int main(int argc, char **argv)
     jump.restart();
     editor->setCaret(editor->lineCount() - 1, 0);
     editor->ensureCursorVisible();
-    const bool end = waitVisibleStyled(editor, jump);
-    timed("end_styled_s", jump, "0.5");
-    const bool endRight = visibleStylesRight(editor);
+    double endCpu = 0;
+    double endWall = 0;
+    const bool end = waitHighlightedPaint(editor, fileSize, jump, &endCpu, &endWall);
+    timed("end_styled_s", endWall, endCpu, "0.5");
+    const QByteArray endStyles = visibleStyles(editor);
 
     // From the start of the load, the jump included; the idle test itself
     // adds 100 ms of light event processing.
     const bool idle = waitIdle();
-    result("idle_cpu_s", clock.cpu(), "1.5");
+    const double idleCpu = clock.cpu();
+    result("idle_cpu_s", idleCpu, "1.5");
+
+    // One styling of the whole file from its start, forced here: the
+    // reference for the background work and for what was shown.
+    Stopwatch whole;
+    whole.restart();
+    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
+    const double wholeCpu = whole.cpu();
+    std::printf("whole-file styling: wall %.3f, cpu %.3f\n", whole.seconds(), wholeCpu);
+    result("background_ratio_vs_whole_styling", (idleCpu - openCpu) / std::max(wholeCpu, 1e-6), "1.2");
+    const bool endRight = endStyles == visibleStyles(editor);
     editor->SendScintilla(QsciScintilla::SCI_DOCUMENTSTART);
     QApplication::processEvents();
-    const bool firstRight = firstStyles == visibleStyles(editor) && visibleStylesRight(editor);
+    const bool firstRight = firstStyles == visibleStyles(editor);
+    if (!endRight || !firstRight)
+        std::fprintf(stderr, "shown styles differ from whole-file styling\n");
+
+    // A key at the start: what it costs until everything it set off is done.
+    waitIdle();
+    Stopwatch key;
+    key.restart();
+    QTest::keyClick(editor, Qt::Key_A);
+    waitIdle();
+    result("key_cpu_s", key.cpu(), "0.05");
 
     result(gigabyte ? "key_ms_1g" : "key_ms", typeAtEnd(editor, 50), gigabyte ? "5.5" : "5");
-    result("peak_bytes_per_text_byte", (peakResidentBytes() - peakBefore) / double(fileSize), "2.5");
+    waitIdle();
+    const double peak = statusBytes("VmHWM:");
+    const double resident = statusBytes("VmRSS:");
+    std::printf("resident before %.0f MB, now %.0f MB, peak %.0f MB\n", residentBefore / 1048576,
+                resident / 1048576, peak / 1048576);
+    result("bytes_per_text_byte", (resident - residentBefore) / double(fileSize), "2.3");
+    result("peak_bytes_per_text_byte", (peak - residentBefore) / double(fileSize), "2.3");
 
     QFile::remove(path);
-    clock.restart();
-    const bool saved = program->Files().SaveActive() && QFileInfo(path).size() == fileSize + 50;
-    timed("save_s", clock, "report");
-    result("save_ratio_vs_read", clock.cpu() / readCpu, "2");
+    Stopwatch save;
+    save.restart();
+    const bool written = program->Files().SaveActive();
+    if (!written)
+        std::fprintf(stderr, "save refused: tab \"%s\", file \"%s\"\n",
+                     qPrintable(program->Files().CurrentEditSheet() ? program->Files().CurrentEditSheet()->caption() : QString()),
+                     qPrintable(program->Files().CurrentEditSheet() ? program->Files().CurrentEditSheet()->Filename() : QString()));
+    timed("save_s", save.seconds(), save.cpu(), "report");
+    result("save_ratio_vs_read", save.cpu() / readCpu, "2");
+    const bool saved = written && savedRight(path, copyPath, QByteArray(50, 'a'));
     program->Window().Action(QStringLiteral("acFileClose"))->trigger();
     QApplication::processEvents();
 
     clock.restart();
-    TZevrinSynEdit *longEditor = open(*program, longPath, nullptr);
-    const bool longOpened = longEditor && waitVisibleStyled(longEditor, clock);
-    timed("longline_open_s", clock, "2");
+    program->Files().LoadFile(longPath, false);
+    TZevrinSynEdit *longEditor = program->Files().CurrentEditor();
+    double longCpu = 0;
+    double longWall = 0;
+    const bool longOpened = longEditor && waitHighlightedPaint(longEditor, QFileInfo(longPath).size(), clock, &longCpu, &longWall);
+    timed("longline_open_s", longWall, longCpu, "2");
     result("longline_key_ms", longEditor ? typeAtEnd(longEditor, 10) : -1, "50");
     if (longEditor)
         longEditor->SendScintilla(QsciScintilla::SCI_SETSAVEPOINT);
