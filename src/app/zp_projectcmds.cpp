@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "paths.h"
 #include "win_shortcut.h"
+#include "zp_addfiles.h"
 #include "zl_modal.h"
 #include "zl_msgbx.h"
 #include "zp_class.h"
@@ -113,14 +114,13 @@ TProjectCommands::TProjectCommands(TwZevrinPadMain &window, TFileCommands &files
     chooseFilesToAdd = [this](const QString &folder, int filterIndex) {
         const QStringList filters =
             qtFileDialogFilters(dmEditModule ? dmEditModule->ActiveFilters() : QStringLiteral("Alle Dateien (*.*)|*"));
-        QFileDialog dialog(&FWindow, QStringLiteral("Dateien hinzufügen"), folder);
-        dialog.setFileMode(QFileDialog::ExistingFiles);
+        TwAddProjectFiles dialog(&FWindow, folder);
         dialog.setNameFilters(filters);
         if (filterIndex >= 0 && filterIndex < filters.size())
             dialog.selectNameFilter(filters.at(filterIndex));
         if (ExecModal(dialog) != QDialog::Accepted)
             return QStringList();
-        return dialog.selectedFiles();
+        return dialog.namesToAdd();
     };
     chooseMessagesFile = [this] {
         QFileDialog dialog(&FWindow, QStringLiteral("Mitteilungen speichern"));

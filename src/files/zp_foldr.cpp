@@ -1,10 +1,10 @@
 #include "zp_foldr.h"
 
+#include "zl_filedialog.h"
 #include "zl_modal.h"
 #include "zp_favfiles.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,7 +65,7 @@ TwFavFolderEdit::TwFavFolderEdit(const QStringList &filterNames, QWidget *parent
     outer->addWidget(zv::createSeparatorLine(this));
     outer->addWidget(zv::createOkCancelRow(this, btOk, btCancel, false));
     pickFolder = [this](const QString &start) {
-        return QFileDialog::getExistingDirectory(this, QStringLiteral("Verzeichnis auswählen"), start);
+        return TZvFileDialog::chooseFolder(this, QStringLiteral("Verzeichnis auswählen"), start);
     };
     connect(btSelect, &QPushButton::clicked, this, [this] {
         const QString typed = edFolder->text();

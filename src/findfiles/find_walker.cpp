@@ -44,7 +44,7 @@ public:
     int dirFd() const { return dirFd_; }
 
     // Hidden, Directory, Device and ReparsePoint; Readonly and Normal only
-    // with withAccess (one more system call).
+    // with withAccess (the file's mode, one more system call).
     std::uint32_t attributes(bool withAccess)
     {
         if (!kindKnown_)
@@ -52,7 +52,10 @@ public:
         std::uint32_t attrs = kindAttrs_;
         if (withAccess) {
             if (!accessKnown_) {
-                readOnly_ = ::faccessat(dirFd_, name_, W_OK, AT_EACCESS) != 0;
+                // Read-only is a fact of the file, not of the user asking:
+                // none of the three write bits, for root as for anyone.
+                const auto *st = status();
+                readOnly_ = st && (st->stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
                 accessKnown_ = true;
             }
             if (readOnly_)

@@ -67,7 +67,8 @@ FoundFilesModel::Row FoundFilesModel::makeRow(const TFileDetails &d)
     row.cells[ColName] = d.Name;
     row.cells[ColLocation] = d.Location;
     row.cells[ColSize] = FoundFileSizeText(d.Size, d.Attributes);
-    row.cells[ColModified] = QLocale().toString(QDateTimeFromDateTime(d.ModifiedTime), QLocale::ShortFormat);
+    // The year in full, as in the date fields of the search.
+    row.cells[ColModified] = QDateTimeFromDateTime(d.ModifiedTime).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     return row;
 }
 

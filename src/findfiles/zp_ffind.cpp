@@ -5,6 +5,7 @@
 #include "found_files_model.h"
 #include "native_path.h"
 #include "text_codec.h"
+#include "zl_filedialog.h"
 #include "zl_msgbx.h"
 #include "zp_class.h"
 #include "zp_syn.h"
@@ -17,7 +18,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
@@ -236,7 +236,9 @@ QWidget *TfrFileFinder::buildDatePage()
     outer->addWidget(kind);
 
     const QDate today = QDate::currentDate();
-    const QTime now = QTime::currentTime();
+    // The fields show hours and minutes; a bound holds nothing they hide.
+    const QTime clock = QTime::currentTime();
+    const QTime now(clock.hour(), clock.minute());
     auto *grid = new QGridLayout;
     auto addPair = [grid](QCheckBox *box, QWidget *picker, int row, int column) {
         picker->setEnabled(false);
@@ -254,6 +256,10 @@ QWidget *TfrFileFinder::buildDatePage()
     edBeforeDate_->setCalendarPopup(true);
     cbBeforeTime_ = checkBox(QStringLiteral("Zeit kleiner als:"), false);
     edBeforeTime_ = new QTimeEdit(now);
+    for (QDateEdit *date : {edAfterDate_, edBeforeDate_})
+        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    for (QTimeEdit *time : {edAfterTime_, edBeforeTime_})
+        time->setDisplayFormat(QStringLiteral("HH:mm"));
     addPair(cbAfterDate_, edAfterDate_, 0, 0);
     addPair(cbAfterTime_, edAfterTime_, 0, 2);
     addPair(cbBeforeDate_, edBeforeDate_, 1, 0);
@@ -275,6 +281,12 @@ QWidget *TfrFileFinder::buildAdvancedPage()
     cbHidden_ = checkBox(QStringLiteral("Versteckt"), false);
     cbDirectory_ = checkBox(QStringLiteral("Verzeichnis"), false);
     cbExactAttr_ = checkBox(QStringLiteral("Exakte Übereinstimmung der Dateiattribute"), false);
+    // The file systems here keep neither attribute: a tick could only ever
+    // find nothing.
+    for (QCheckBox *box : {cbArchive_, cbSystem_}) {
+        box->setEnabled(false);
+        box->setToolTip(QStringLiteral("Dieses Attribut gibt es unter Linux nicht; die Suche beachtet es nicht."));
+    }
     attrLayout->addWidget(cbArchive_, 0, 0);
     attrLayout->addWidget(cbReadOnly_, 0, 1);
     attrLayout->addWidget(cbSystem_, 1, 0);
@@ -373,10 +385,12 @@ void TfrFileFinder::FillCriteria(TSearchCriteria &c) const
         return box->isChecked() ? TFileAttributeStatus::fsSet
                                 : exact ? TFileAttributeStatus::fsUnset : TFileAttributeStatus::fsIgnore;
     };
-    c.Attributes().SetArchive(status(cbArchive_));
+    // Archive and System are never set here; whatever their boxes hold is
+    // no criterion.
+    c.Attributes().SetArchive(TFileAttributeStatus::fsIgnore);
     c.Attributes().SetReadonly(status(cbReadOnly_));
     c.Attributes().SetHidden(status(cbHidden_));
-    c.Attributes().SetSystem(status(cbSystem_));
+    c.Attributes().SetSystem(TFileAttributeStatus::fsIgnore);
     c.Attributes().SetDirectory(status(cbDirectory_));
 
     c.Size().Min = qint64(edSizeMin_->value()) * 1024;
@@ -603,7 +617,8 @@ void TfrFileFinder::CopyToFilePanel()
 
 void TfrFileFinder::browseFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QString(), edLocation_->currentText());
+    const QString folder = TZvFileDialog::chooseFolder(this, QStringLiteral("Verzeichnis auswählen"),
+                                                       QDir::fromNativeSeparators(edLocation_->currentText()));
     if (!folder.isEmpty())
         edLocation_->setEditText(QDir::toNativeSeparators(folder));
 }

@@ -1,12 +1,12 @@
 #include "zp_proj.h"
 
+#include "zl_filedialog.h"
 #include "zl_modal.h"
 #include "zp_tool.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -143,7 +143,7 @@ void TwProjectProperties::store(TProject &project) const
 
 void TwProjectProperties::chooseMainFile()
 {
-    QFileDialog dialog(this, QString());
+    TZvFileDialog dialog(this, QString());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(FOpenFilters);
     const QString typed = QDir::fromNativeSeparators(edMainFile->text());
@@ -151,22 +151,16 @@ void TwProjectProperties::chooseMainFile()
         dialog.selectFile(typed);
     else if (!FMainFileFolder.isEmpty())
         dialog.setDirectory(FMainFileFolder);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.chosenFiles().isEmpty())
         return;
-    edMainFile->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+    edMainFile->setText(QDir::toNativeSeparators(dialog.chosenFiles().constFirst()));
 }
 
 void TwProjectProperties::chooseFolder()
 {
-    QFileDialog dialog(this, QString());
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    const QString typed = QDir::fromNativeSeparators(edFolder->text());
-    if (!typed.isEmpty() && QFileInfo(typed).isDir())
-        dialog.setDirectory(typed);
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    edFolder->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+    const QString chosen = TZvFileDialog::chooseFolder(this, QString(), QDir::fromNativeSeparators(edFolder->text()));
+    if (!chosen.isEmpty())
+        edFolder->setText(QDir::toNativeSeparators(chosen));
 }
 
 void TwProjectProperties::editTool()

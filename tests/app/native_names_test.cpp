@@ -14,6 +14,10 @@
 #include "zp_class.h"
 #include "zp_filelist.h"
 #include "zp_program.h"
+#include "zp_diff.h"
+#include "zp_featuretabs.h"
+#include "zp_scred.h"
+#include "zp_scriptcmds.h"
 #include "zp_tabs.h"
 
 #include <QAction>
@@ -23,6 +27,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,6 +35,7 @@
 #ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -210,6 +216,54 @@ TEST_F(NativeNames, MailAttachmentFindsTheRawName)
     qputenv("PATH", QFile::encodeName(bin.path()) + ':' + oldPath);
     program->Window().Action(QStringLiteral("acFileSendAsAttachment"))->trigger();
     qputenv("PATH", oldPath);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+}
+
+// The folder pickers (find in files, folder favourites, project folder) go
+// through the same dialog: a folder shown with U+FFFD comes back under its
+// name on disk.
+TEST_F(NativeNames, FolderPickerGivesTheRawFolder)
+{
+    const QByteArray rawFolder = folder + "/Ordner\xe4";
+    ASSERT_EQ(::mkdir(rawFolder.constData(), 0755), 0);
+    dialogs.on<QFileDialog>([&](QFileDialog &dlg) {
+        EXPECT_EQ(dlg.fileMode(), QFileDialog::Directory);
+        dlg.selectFile(QString::fromUtf8(rawFolder));
+        return int(QDialog::Accepted);
+    });
+    const QString chosen = TZvFileDialog::chooseFolder(nullptr, QString(), QString::fromUtf8(folder));
+    EXPECT_EQ(zv::encodePath(chosen), rawFolder);
+    ::rmdir(rawFolder.constData());
+
+    TZvFileDialog direct(nullptr, QString(), QString::fromUtf8(folder));
+    direct.setFileMode(QFileDialog::Directory);
+    direct.setOption(QFileDialog::DontUseNativeDialog);
+    ASSERT_EQ(::mkdir(rawFolder.constData(), 0755), 0);
+    direct.selectFile(QString::fromUtf8(rawFolder));
+    direct.accept();
+    EXPECT_EQ(direct.result(), int(QDialog::Accepted));
+    ::rmdir(rawFolder.constData());
+}
+
+// The compare tab and the script editor choose and read files the way the
+// file commands do.
+TEST_F(NativeNames, CompareTabAndScriptEditorOpenTheRawName)
+{
+    dialogs.on<QFileDialog>([&](QFileDialog &dlg) {
+        dlg.selectFile(QString::fromUtf8(rawName));
+        return int(QDialog::Accepted);
+    });
+    TTextDiffTabSheet *sheet = program->FeatureTabs().NewTextDiffTab(QString(), QString());
+    auto *frame = qobject_cast<TfrTextDiff *>(sheet->Frame());
+    ASSERT_TRUE(frame);
+    QSignalSpy loaded(frame, &TfrTextDiff::LoadFinished);
+    frame->acDiffFile1->trigger();
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_EQ(frame->LeftFilename(), name());
+    EXPECT_EQ(frame->edLeft->textBytes(), QByteArray("alt"));
+
+    program->Scripts().Frame().OpenScript();
+    EXPECT_EQ(program->Scripts().Frame().ScriptText(), QStringLiteral("alt\n"));
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
 }
 

@@ -3,6 +3,7 @@
 #include "dialog_answers.h"
 #include "test_util.h"
 #include "zl_msgbx.h"
+#include "zp_addfiles.h"
 #include "zp_class.h"
 #include "zp_proj.h"
 #include "zp_program.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -214,6 +216,31 @@ TEST_F(ProjectCommands, AddAndRemoveFiles)
     window().Action(QStringLiteral("acProjectRemoveFiles"))->trigger();
     EXPECT_EQ(projects().Project().Files(), QStringList{path("a.txt")});
     EXPECT_EQ(projects().ProjectFileList()->currentRow(), 0);
+}
+
+// Qt's own dialog refuses a name with "*" or "?": the pattern has a field
+// and a button of its own; names typed in quotes come in together.
+TEST_F(ProjectCommands, AddFilesByPatternAndByQuotedNames)
+{
+    for (const char *name : {"a.txt", "b.txt", "c.log", "d e.log"})
+        zvtest::writeBytes(path(name), "x");
+    projects().OpenProjectFile(writeProject("p.zpj", QStringLiteral("P"), {}));
+    dialogs.on<TwAddProjectFiles>([](TwAddProjectFiles &d) {
+        EXPECT_EQ(d.btAddPattern->text(), QStringLiteral("Nach Muster hinzufügen…"));
+        d.edPattern->setText(QStringLiteral("*.txt \"d e.log\""));
+        d.btAddPattern->click();
+        return d.result();
+    });
+    window().Action(QStringLiteral("acProjectAddFiles"))->trigger();
+    EXPECT_EQ(projects().Project().Files(), (QStringList{path("a.txt"), path("b.txt"), path("d e.log")}));
+
+    dialogs.on<TwAddProjectFiles>([](TwAddProjectFiles &d) {
+        d.selectFile(QStringLiteral("\"c.log\" \"a.txt\""));
+        return int(QDialog::Accepted);
+    });
+    window().Action(QStringLiteral("acProjectAddFiles"))->trigger();
+    EXPECT_EQ(projects().Project().Files(),
+              (QStringList{path("a.txt"), path("b.txt"), path("c.log"), path("d e.log")}));
 }
 
 TEST_F(ProjectCommands, ToolOutputInMessagesAndJumpToLine)

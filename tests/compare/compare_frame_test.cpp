@@ -1,15 +1,22 @@
 #include "zp_diff.h"
 
+#include "dialog_answers.h"
 #include "test_util.h"
+#include "zl_ini.h"
+#include "zl_msgbx.h"
 #include "zp_class.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +55,9 @@ TEST_F(CompareFrame, FirstFileAloneIsShownButNotCompared)
 {
     TfrTextDiff frame;
     QSignalSpy status(&frame, &TfrTextDiff::UpdateStatusRequested);
+    QSignalSpy loaded(&frame, &TfrTextDiff::LoadFinished);
     frame.Init(write("links.txt", "eins\nzwei\n"), dir.filePath("fehlt.txt"));
+    ASSERT_TRUE(loaded.wait(20000));
     EXPECT_EQ(frame.edLeft->textBytes(), QByteArray("eins\nzwei"));
     EXPECT_TRUE(frame.edRight->textBytes().isEmpty());
     EXPECT_TRUE(frame.RightFilename().isEmpty());
@@ -116,6 +125,70 @@ TEST_F(CompareFrame, NavigationMovesBothPanesAndScrollingFollows)
     EXPECT_EQ(frame.edRight->verticalScrollBar()->value(), 37);
     frame.edRight->verticalScrollBar()->setValue(12);
     EXPECT_EQ(frame.edLeft->verticalScrollBar()->value(), 12);
+}
+
+// The text tabs' limit holds here too, and the files are read off the
+// window's thread: nothing of them is there when Init returns.
+TEST_F(CompareFrame, FileBeyondTheSizeLimitIsRefusedWithAMessage)
+{
+    const QString iniName = dir.filePath("zevrin.ini");
+    TzvIniFile ini(iniName, TzvIniFile::TzvIniFileOptions());
+    ini.WriteInteger("Options", "MaxFileSizeMB", 1);
+    const QString big = write("gross.txt", QByteArray(2 << 20, 'x'));
+    const QString small = write("klein.txt", "a\nb\n");
+    DialogAnswers dialogs;
+    QStringList messages;
+    dialogs.on<TwZvMessage>([&](TwZvMessage &box) {
+        messages << box.MessageText();
+        return 1;
+    });
+    TfrTextDiff frame(nullptr, &ini);
+    QSignalSpy loaded(&frame, &TfrTextDiff::LoadFinished);
+    frame.Init(big, small);
+    EXPECT_TRUE(frame.IsLoading());
+    EXPECT_TRUE(frame.edRight->textBytes().isEmpty());
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_EQ(frame.edRight->textBytes(), QByteArray("a\nb"));
+    EXPECT_TRUE(frame.edLeft->textBytes().isEmpty());
+    EXPECT_TRUE(frame.LeftFilename().isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("gross.txt"))) << messages.first().toStdString();
+
+    // A file that grew past the limit after it was loaded is not compared.
+    const QString grows = write("waechst.txt", "a\n");
+    frame.OpenFile(TDiffSide::Left, grows);
+    QSignalSpy failed(&frame, &TfrTextDiff::CompareFailed);
+    QSignalSpy done(&frame, &TfrTextDiff::CompareFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_TRUE(!done.isEmpty() || done.wait(20000)); // both sides have a file: compared at once
+    EXPECT_TRUE(done.last().first().toBool());
+    write("waechst.txt", QByteArray(2 << 20, 'y'));
+    ASSERT_TRUE(frame.Compare());
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_FALSE(done.last().first().toBool());
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed.first().first().toString().contains(QStringLiteral("waechst.txt")));
+}
+
+TEST_F(CompareFrame, FileThatCannotBeReadGetsAMessage)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const QString locked = write("gesperrt.txt", "a\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    DialogAnswers dialogs;
+    QStringList messages;
+    dialogs.on<TwZvMessage>([&](TwZvMessage &box) {
+        messages << box.MessageText();
+        return 1;
+    });
+    TfrTextDiff frame;
+    QSignalSpy loaded(&frame, &TfrTextDiff::LoadFinished);
+    frame.OpenFile(TDiffSide::Left, locked);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_TRUE(frame.LeftFilename().isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("gesperrt.txt")));
 }
 
 TEST_F(CompareFrame, LayoutActionsSwitchAndTick)

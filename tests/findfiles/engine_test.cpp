@@ -162,19 +162,24 @@ TEST_P(EngineTest, AttributesFromTheFileSystem)
     tree.file("dir/x.txt");
     tree.file("ro.txt");
     ::chmod(QFile::encodeName(tree.path("ro.txt")).constData(), 0444);
+    // Writable by its group only: not read-only, though its owner may not write.
+    tree.file("groupw.txt");
+    ::chmod(QFile::encodeName(tree.path("groupw.txt")).constData(), 0464);
     struct Case {
         std::function<void(TAttributesCriteria &)> setup;
         QStringList expected;
     };
+    // Read-only means no write bit at all, whoever runs the search (root too).
     const Case cases[] = {
-        {[](TAttributesCriteria &) {}, {"dir/x.txt", "plain.txt", "ro.txt"}},
+        {[](TAttributesCriteria &) {}, {"dir/x.txt", "groupw.txt", "plain.txt", "ro.txt"}},
         {[](TAttributesCriteria &a) { a.SetHidden(S::fsIgnore); },
-         {".hidden.txt", ".hiddendir/inside.txt", "dir/x.txt", "plain.txt", "ro.txt"}},
+         {".hidden.txt", ".hiddendir/inside.txt", "dir/x.txt", "groupw.txt", "plain.txt", "ro.txt"}},
         {[](TAttributesCriteria &a) { a.SetDirectory(S::fsSet); }, {"dir"}},
-        {[](TAttributesCriteria &a) { a.SetDirectory(S::fsIgnore); }, {"dir", "dir/x.txt", "plain.txt", "ro.txt"}},
-        {[](TAttributesCriteria &a) { a.SetNormal(S::fsSet); }, {"dir/x.txt", "plain.txt"}},
+        {[](TAttributesCriteria &a) { a.SetDirectory(S::fsIgnore); },
+         {"dir", "dir/x.txt", "groupw.txt", "plain.txt", "ro.txt"}},
+        {[](TAttributesCriteria &a) { a.SetNormal(S::fsSet); }, {"dir/x.txt", "groupw.txt", "plain.txt"}},
+        {[](TAttributesCriteria &a) { a.SetReadonly(S::fsSet); }, {"ro.txt"}},
     };
-    const bool root = ::geteuid() == 0; // root may write every file
     for (const Case &c : cases) {
         TFindFile engine;
         engine.SetThreaded(GetParam());
@@ -184,10 +189,7 @@ TEST_P(EngineTest, AttributesFromTheFileSystem)
         Recorder rec;
         rec.attach(engine, tree.root());
         runToEnd(engine);
-        QStringList expected = c.expected;
-        if (root && c.expected.contains("plain.txt") && c.expected.size() == 2)
-            expected = {"dir/x.txt", "plain.txt", "ro.txt"};
-        EXPECT_EQ(sorted(rec.matches), expected);
+        EXPECT_EQ(sorted(rec.matches), c.expected);
     }
     TFindFile engine;
     engine.Criteria().Files().SetLocation("<" + tree.root());
@@ -197,9 +199,7 @@ TEST_P(EngineTest, AttributesFromTheFileSystem)
     rec.attach(engine, tree.root());
     runToEnd(engine);
     ASSERT_EQ(rec.matches, (QStringList{"ro.txt", "dir"}));
-    if (!root) {
-        EXPECT_EQ(rec.attributes[0], std::uint32_t(faReadOnly));
-    }
+    EXPECT_EQ(rec.attributes[0], std::uint32_t(faReadOnly));
     EXPECT_EQ(rec.attributes[1], std::uint32_t(faDirectory));
 }
 

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +109,16 @@ TEST(FoundFiles, SizeText)
         EXPECT_EQ(FoundFileSizeText(c.size, c.attributes), QString::fromUtf8(c.text)) << c.size;
 }
 
+TEST(FoundFiles, ModifiedTimeShowsTheWholeYear)
+{
+    FoundFilesModel model;
+    TFileDetails d = details("a.txt", 1);
+    d.ModifiedTime = DateTimeFromQDateTime(QDateTime(QDate(1999, 12, 31), QTime(23, 5, 9)));
+    model.Append(d);
+    model.Flush();
+    EXPECT_EQ(model.index(0, FoundFilesModel::ColModified).data().toString(), QStringLiteral("31.12.1999 23:05:09"));
+}
+
 TEST(FoundFiles, BatchesAndSortsByDisplayedText)
 {
     FoundFilesModel model;
@@ -160,6 +172,43 @@ TEST(FileFinder, ControlsFillTheCriteria)
     EXPECT_EQ(c.Attributes().Hidden(), TFileAttributeStatus::fsIgnore);
     EXPECT_EQ(c.TimeStamp().ModifiedBefore, DateTimeFromQDateTime(QDateTime(QDate::currentDate(), QTime(0, 0))));
     EXPECT_EQ(c.TimeStamp().CreatedBefore, 0);
+}
+
+TEST(FileFinder, ArchiveAndSystemAreOffAndATickOnThemIsIgnored)
+{
+    TfrFileFinder finder;
+    for (const char *name : {"Archiv", "System"}) {
+        QCheckBox *box = checkBoxByText(finder, QString::fromUtf8(name));
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isEnabled()) << name;
+        EXPECT_FALSE(box->toolTip().isEmpty()) << name;
+        box->setChecked(true);
+    }
+    checkBoxByText(finder, QStringLiteral("Exakte Übereinstimmung der Dateiattribute"))->setChecked(true);
+    TSearchCriteria c;
+    finder.FillCriteria(c);
+    EXPECT_EQ(c.Attributes().Archive(), TFileAttributeStatus::fsIgnore);
+    EXPECT_EQ(c.Attributes().System(), TFileAttributeStatus::fsIgnore);
+    EXPECT_EQ(c.Attributes().Readonly(), TFileAttributeStatus::fsUnset);
+}
+
+TEST(FileFinder, DateFieldsShowTheWholeYearAndTimeBoundsHoldNoSeconds)
+{
+    TfrFileFinder finder;
+    const QString year = QString::number(QDate::currentDate().year());
+    const auto dates = finder.findChildren<QDateEdit *>();
+    ASSERT_EQ(dates.size(), 2);
+    for (QDateEdit *date : dates)
+        EXPECT_TRUE(date->text().endsWith(year)) << date->text().toStdString();
+    const auto times = finder.findChildren<QTimeEdit *>();
+    ASSERT_EQ(times.size(), 2);
+    for (QTimeEdit *time : times)
+        EXPECT_EQ(time->time().second() * 1000 + time->time().msec(), 0) << time->text().toStdString();
+    checkBoxByText(finder, QStringLiteral("Zeit kleiner als:"))->setChecked(true);
+    TSearchCriteria c;
+    finder.FillCriteria(c);
+    const qint64 ms = qRound64(c.TimeStamp().ModifiedBefore * 86400000.0);
+    EXPECT_EQ(ms % 60000, 0);
 }
 
 class FileFinderSearch : public ::testing::TestWithParam<bool> {};

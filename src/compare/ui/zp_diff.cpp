@@ -6,25 +6,39 @@
 #include "codepage.h"
 #include "native_path.h"
 #include "text_codec.h"
+#include "document_settings.h"
+#include "file_reader.h"
+#include "zl_filedialog.h"
+#include "zl_modal.h"
+#include "zl_msgbx.h"
 #include "zp_class.h"
 #include "zp_syn.h"
 
 #include <QAction>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QThread>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <new>
+
+// What reading one side's file gave: its lines, nothing (gone), or why not.
+struct TDiffSideText
+{
+    enum Status { Read, Missing, Failed } status = Missing;
+    QString error;
+    QStringList lines;
+};
 
 namespace {
 
@@ -66,18 +80,25 @@ TPathLabel *pathLabel(QLabel *label)
     return static_cast<TPathLabel *>(label);
 }
 
-// The file's text as the editor would show it, as lines.
-bool readFileLines(const QString &fileName, QStringList *lines)
+// The file's text as a text tab would show it, as lines. Runs on a worker:
+// touches no widget. The reader refuses what a text tab would refuse (too
+// big for the setting or for the memory, not a regular file).
+TDiffSideText readSideText(const QString &fileName, const zv::DocumentSettings &settings)
 {
-    QFile file;
-    if (!zv::openForReading(file, fileName))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    const zv::DecodedText decoded = zv::decodeText(bytes, zv::CodePage::windows1252(), true);
-    *lines = splitTextLines(QString::fromUtf8(decoded.utf8));
-    return true;
+    TDiffSideText side;
+    zv::FileReadResult read = zv::readRegularFile(fileName, settings.maxFileSize);
+    if (read.status == zv::FileReadResult::NotFound)
+        return side;
+    if (read.status != zv::FileReadResult::Read) {
+        side.status = TDiffSideText::Failed;
+        side.error = read.error;
+        return side;
+    }
+    const zv::DecodedText decoded = zv::decodeText(read.bytes, zv::CodePage::windows1252(), settings.detectUtf8);
+    read.bytes.clear();
+    side.lines = splitTextLines(QString::fromUtf8(decoded.utf8));
+    side.status = TDiffSideText::Read;
+    return side;
 }
 
 QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const char *icon)
@@ -90,7 +111,7 @@ QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint,
 
 } // namespace
 
-TfrTextDiff::TfrTextDiff(QWidget *parent, const TzvIniFile *ini) : QWidget(parent), Diff(new TDiff(this))
+TfrTextDiff::TfrTextDiff(QWidget *parent, const TzvIniFile *ini) : QWidget(parent), Diff(new TDiff(this)), FIni(ini)
 {
     setObjectName(QStringLiteral("frTextDiff"));
     acDiffFile1 = makeAction(this, QStringLiteral("Datei &1"), QStringLiteral("Erste Datei öffnen"), "document-open");
@@ -217,22 +238,68 @@ TZevrinSynEdit *TfrTextDiff::createPane(QWidget *parent, const TzvIniFile *ini)
     return editor;
 }
 
-void TfrTextDiff::Init(const QString &firstFile, const QString &secondFile)
+zv::DocumentSettings TfrTextDiff::readSettings() const
 {
-    LoadSide(TDiffSide::Left, firstFile);
-    LoadSide(TDiffSide::Right, secondFile);
-    emit UpdateStatusRequested(4);
+    return FIni ? zv::DocumentSettings::read(*FIni) : zv::DocumentSettings();
 }
 
-bool TfrTextDiff::LoadSide(TDiffSide side, const QString &fileName)
+void TfrTextDiff::Init(const QString &firstFile, const QString &secondFile)
 {
-    QStringList lines;
-    if (fileName.isEmpty() || !zv::isRegularFilePath(fileName) || !readFileLines(fileName, &lines))
+    const auto refresh = [this](bool) { emit UpdateStatusRequested(4); };
+    const bool left = LoadSide(TDiffSide::Left, firstFile, refresh);
+    const bool right = LoadSide(TDiffSide::Right, secondFile, refresh);
+    if (!left && !right)
+        emit UpdateStatusRequested(4);
+}
+
+bool TfrTextDiff::LoadSide(TDiffSide side, const QString &fileName, std::function<void(bool loaded)> then)
+{
+    if (fileName.isEmpty() || !zv::isRegularFilePath(fileName))
         return false;
     const QString path = QFileInfo(fileName).absoluteFilePath();
+    const int i = int(side);
+    // A newer choice for the side supersedes a read still running.
+    const quint64 generation = ++FLoadGeneration[i];
+    FLoading[i] = true;
+    auto promise = std::make_shared<QPromise<TDiffSideText>>();
+    auto *watcher = new QFutureWatcher<TDiffSideText>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, side, path, generation, then] {
+        watcher->deleteLater();
+        const int i = int(side);
+        if (generation != FLoadGeneration[i] || watcher->future().resultCount() == 0)
+            return;
+        FLoading[i] = false;
+        const bool loaded = applySide(side, path, watcher->future().result());
+        if (then)
+            then(loaded);
+        if (!FLoading[0] && !FLoading[1]) {
+            if (FCompareWhenLoaded) {
+                FCompareWhenLoaded = false;
+                Compare();
+            }
+            emit LoadFinished();
+        }
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path, settings = readSettings()] {
+        promise->addResult(readSideText(path, settings));
+        promise->finish();
+    });
+    return true;
+}
+
+bool TfrTextDiff::applySide(TDiffSide side, const QString &path, const TDiffSideText &text)
+{
+    if (text.status == TDiffSideText::Missing)
+        return false; // gone meanwhile: ignored like a file that never was
+    if (text.status == TDiffSideText::Failed) {
+        MessageDialog(QStringLiteral("Die Datei kann nicht verglichen werden."), text.error, mtError, mbOKOnly);
+        return false;
+    }
     TZevrinSynEdit *editor = pane(side);
     editor->setReadOnly(false);
-    editor->setTextBytes(lines.join(u'\n').toUtf8());
+    editor->setTextBytes(text.lines.join(u'\n').toUtf8());
     editor->setReadOnly(true);
     editor->setHighlighter(HighlighterForFile(path));
     (side == TDiffSide::Left ? FLeftFilename : FRightFilename) = path;
@@ -253,48 +320,72 @@ void TfrTextDiff::setStartFolderProvider(std::function<QString()> provider)
 
 void TfrTextDiff::chooseFile(TDiffSide side)
 {
-    QString selected = FFilters.value(FFilterIndex);
-    const QString fileName = QFileDialog::getOpenFileName(this, QString(), FStartFolder ? FStartFolder() : QString(),
-                                                          FFilters.join(QStringLiteral(";;")), &selected);
-    if (!fileName.isEmpty())
-        OpenFile(side, fileName);
+    TZvFileDialog dialog(this, QString(), FStartFolder ? FStartFolder() : QString());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(FFilters);
+    if (!FFilters.isEmpty())
+        dialog.selectNameFilter(FFilters.value(FFilterIndex));
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.chosenFiles().isEmpty())
+        return;
+    OpenFile(side, dialog.chosenFiles().constFirst());
 }
 
 void TfrTextDiff::OpenFile(TDiffSide side, const QString &fileName)
 {
-    if (!LoadSide(side, fileName))
-        return;
-    stopWorker();
-    Diff->Clear();
-    clearRows();
-    emit UpdateStatusRequested(4);
-    if (!FLeftFilename.isEmpty() && !FRightFilename.isEmpty())
-        Compare();
-}
-
-// A side with a file is read again, so the comparison sees the file as it is
-// now; a side without one gives the pane's lines.
-QStringList TfrTextDiff::sideLines(TDiffSide side) const
-{
-    const QString &fileName = side == TDiffSide::Left ? FLeftFilename : FRightFilename;
-    QStringList lines;
-    if (!fileName.isEmpty() && readFileLines(fileName, &lines))
-        return lines;
-    return splitTextLines(QString::fromUtf8(pane(side)->textBytes()));
+    const TDiffSide other = side == TDiffSide::Left ? TDiffSide::Right : TDiffSide::Left;
+    LoadSide(side, fileName, [this, other](bool loaded) {
+        if (!loaded)
+            return;
+        stopWorker();
+        Diff->Clear();
+        clearRows();
+        emit UpdateStatusRequested(4);
+        // The other side may still be on its way: Compare waits for it.
+        if (!(other == TDiffSide::Left ? FLeftFilename : FRightFilename).isEmpty() || FLoading[int(other)])
+            Compare();
+    });
 }
 
 bool TfrTextDiff::Compare()
 {
-    if (FWorker)
+    if (FWorker || FCompareWhenLoaded)
         return false;
+    if (FLoading[0] || FLoading[1]) {
+        FCompareWhenLoaded = true;
+        return true;
+    }
     clearRows();
-    FPending1 = sideLines(TDiffSide::Left);
-    FPending2 = sideLines(TDiffSide::Right);
+    // A side with a file is read again on the worker, so the comparison sees
+    // the file as it is now; a side without one gives the pane's lines.
+    const QString names[2] = {FLeftFilename, FRightFilename};
+    QStringList shown[2];
+    for (TDiffSide side : {TDiffSide::Left, TDiffSide::Right})
+        if (names[int(side)].isEmpty())
+            shown[int(side)] = splitTextLines(QString::fromUtf8(pane(side)->textBytes()));
     FCompleted = false;
     FError.clear();
     acDiffCompare->setEnabled(false);
-    FWorker = QThread::create([this] {
+    FWorker = QThread::create([this, left = names[0], right = names[1], leftShown = shown[0],
+                               rightShown = shown[1], settings = readSettings()] {
         try {
+            // A file gone since it was loaded compares as the pane shows it.
+            const auto lines = [&settings, this](const QString &name, const QStringList &fallback,
+                                                 QStringList &out) {
+                if (name.isEmpty()) {
+                    out = fallback;
+                    return true;
+                }
+                TDiffSideText text = readSideText(name, settings);
+                if (text.status == TDiffSideText::Failed) {
+                    FError = text.error;
+                    return false;
+                }
+                out = text.status == TDiffSideText::Read ? std::move(text.lines) : fallback;
+                return true;
+            };
+            if (!lines(left, leftShown, FPending1) || !lines(right, rightShown, FPending2))
+                return;
             FCompleted = compareLines(*Diff, FPending1, FPending2);
         } catch (const TDiffError &e) {
             FError = QString::fromUtf8(e.what());
@@ -309,6 +400,7 @@ bool TfrTextDiff::Compare()
 
 void TfrTextDiff::CancelCompare()
 {
+    FCompareWhenLoaded = false;
     if (FWorker)
         Diff->Cancel();
 }

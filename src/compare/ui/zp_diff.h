@@ -5,6 +5,9 @@
 // file. The comparison runs on a worker thread, so the window stays
 // responsive; it can be cancelled and is cancelled when the frame goes.
 //
+// Files are read on worker threads too, under the text tabs' size limit
+// (Options/MaxFileSizeMB and the free memory); no worker touches a widget.
+//
 // The frame reaches nothing outside itself: it asks for a status refresh
 // through UpdateStatusRequested (4 after a file was loaded) and takes the
 // open dialog's filters and start folder from its owner.
@@ -24,6 +27,10 @@ class QThread;
 class QToolBar;
 class TZevrinSynEdit;
 class TzvIniFile;
+struct TDiffSideText;
+namespace zv {
+struct DocumentSettings;
+}
 
 class TfrTextDiff : public QWidget
 {
@@ -35,17 +42,24 @@ public:
 
     // Loads each existing file into its pane; does not compare.
     void Init(const QString &firstFile, const QString &secondFile);
-    // Loads an existing file into one pane; false (and nothing changed) when
-    // the file does not exist or cannot be read.
-    bool LoadSide(TDiffSide side, const QString &fileName);
+    // Starts reading an existing file for one pane on a worker; false (and
+    // nothing changed) when it is no file. When the text has arrived the
+    // pane shows it and `then` learns whether it did: a file the text tabs
+    // would refuse (too big, unreadable) is reported and changes nothing, a
+    // file gone meanwhile is ignored. LoadFinished follows once no side is
+    // being read any more.
+    bool LoadSide(TDiffSide side, const QString &fileName, std::function<void(bool loaded)> then = {});
+    bool IsLoading() const { return FLoading[0] || FLoading[1]; }
 
     // What choosing a file does once the user confirmed it: loads the side,
     // forgets the last result and compares when both sides have a file.
     void OpenFile(TDiffSide side, const QString &fileName);
 
-    // Runs the comparison; false when one is already running.
+    // Runs the comparison on a worker (which reads the files again); while
+    // a side is still being read, it runs as soon as that is done. False
+    // when one is already running or waiting.
     bool Compare();
-    bool IsComparing() const { return FWorker != nullptr; }
+    bool IsComparing() const { return FWorker != nullptr || FCompareWhenLoaded; }
     void CancelCompare();
     void NextDifference();
     void PreviousDifference();
@@ -72,6 +86,8 @@ public:
 
 signals:
     void UpdateStatusRequested(int what);
+    // Every side that was being read has arrived (or was refused).
+    void LoadFinished();
     // After every comparison: completed is false when it was cancelled or
     // failed; a failure also brings a German message.
     void CompareFinished(bool completed);
@@ -85,7 +101,8 @@ private:
     TZevrinSynEdit *pane(TDiffSide side) const { return side == TDiffSide::Left ? edLeft : edRight; }
     TZevrinSynEdit *createPane(QWidget *parent, const TzvIniFile *ini);
     void chooseFile(TDiffSide side);
-    QStringList sideLines(TDiffSide side) const;
+    bool applySide(TDiffSide side, const QString &path, const TDiffSideText &text);
+    zv::DocumentSettings readSettings() const;
     void onCompareDone();
     void stopWorker();
     void showRows();
@@ -96,6 +113,10 @@ private:
     void balanceSplitter();
 
     TDiff *Diff = nullptr;
+    const TzvIniFile *FIni = nullptr;
+    bool FLoading[2] = {false, false};
+    quint64 FLoadGeneration[2] = {0, 0};
+    bool FCompareWhenLoaded = false;
     TDiffRows FRows;
     QString FLeftFilename;
     QString FRightFilename;

@@ -1,6 +1,9 @@
 #include "zp_scred.h"
 
 #include "codepage.h"
+#include "file_reader.h"
+#include "safe_file_writer.h"
+#include "zl_filedialog.h"
 #include "zl_ini.h"
 #include "zl_modal.h"
 #include "zl_msgbx.h"
@@ -9,11 +12,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -213,40 +213,45 @@ void TfrScriptEditor::NewScript()
 
 void TfrScriptEditor::OpenScript()
 {
-    QFileDialog dialog(window(), QStringLiteral("Skript-Datei öffnen"), dialogFolder(), kFilter);
+    TZvFileDialog dialog(window(), QStringLiteral("Skript-Datei öffnen"), dialogFolder(), kFilter);
     dialog.setObjectName(QStringLiteral("dScriptOpen"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("pas"));
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.chosenFiles().isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QString fileName = dialog.chosenFiles().constFirst();
+    // The reader takes the name's bytes as they are on disk and refuses
+    // what is no regular file or too big for memory.
+    const zv::FileReadResult read = zv::readRegularFile(fileName);
+    if (read.status != zv::FileReadResult::Read) {
         MessageDialog(QStringLiteral("Skript-Datei kann nicht gelesen werden"),
-                      QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(fileName), file.errorString()), mtError,
-                      msgButton(mbOK));
+                      read.status == zv::FileReadResult::NotFound
+                          ? QStringLiteral("%1\nDie Datei wurde nicht gefunden.").arg(QDir::toNativeSeparators(fileName))
+                          : read.error,
+                      mtError, msgButton(mbOK));
         return;
     }
-    SetScriptText(decodeScript(file.readAll()));
+    SetScriptText(decodeScript(read.bytes));
     rememberFolderOf(fileName);
 }
 
 void TfrScriptEditor::SaveScript()
 {
-    QFileDialog dialog(window(), QStringLiteral("Skript speichern"), dialogFolder(), kFilter);
+    TZvFileDialog dialog(window(), QStringLiteral("Skript speichern"), dialogFolder(), kFilter);
     dialog.setObjectName(QStringLiteral("dScriptSave"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pas"));
     // Replacing an existing file is asked (the dialog's own question).
-    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.chosenFiles().isEmpty())
         return;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(edScript->textBytes()) < 0 || !file.commit()) {
+    const QString fileName = dialog.chosenFiles().constFirst();
+    // The same safe writer as a text tab: the old file stays whole on failure.
+    QString error;
+    if (!zv::writeFileSafely(fileName, edScript->textBytes(), &error)) {
         MessageDialog(QStringLiteral("Skript kann nicht gespeichert werden"),
-                      QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(fileName), file.errorString()), mtError,
+                      QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(fileName), error), mtError,
                       msgButton(mbOK));
         return;
     }
