@@ -92,6 +92,18 @@ QByteArray contentHash(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, kHash).toHex();
 }
 
+QByteArray contentHash(const ByteSource &content, qint64 *size)
+{
+    QCryptographicHash hash(kHash);
+    *size = 0;
+    content.forEach([&](QByteArrayView piece) {
+        hash.addData(piece);
+        *size += piece.size();
+        return true;
+    });
+    return hash.result().toHex();
+}
+
 QString interruptedSavesFolder()
 {
     if (!folderOverride().isEmpty())

@@ -13,6 +13,8 @@
 // - complete otherwise: the target is damaged and the copy holds its old
 //   content; the user decides (restore or discard).
 
+#include "byte_source.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -58,5 +60,7 @@ struct SaveRecord
 };
 
 QByteArray contentHash(const QByteArray &bytes);
+// The same hash of content made piece by piece; *size gets its length.
+QByteArray contentHash(const ByteSource &content, qint64 *size);
 
 } // namespace zv

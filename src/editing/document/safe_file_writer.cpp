@@ -120,7 +120,7 @@ bool copyExtendedAttributes(const QByteArray &from, int toFd)
 
 enum class Outcome { Done, Failed, InPlace };
 
-Outcome replaceByRename(const QString &target, const struct stat *old, const QByteArray &bytes, QString *error)
+Outcome replaceByRename(const QString &target, const struct stat *old, const ByteSource &content, QString *error)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -150,7 +150,9 @@ Outcome replaceByRename(const QString &target, const struct stat *old, const QBy
             return Outcome::InPlace;
         }
     }
-    if (!writeAllTo(fd, bytes.constData(), bytes.size()) || ::fsync(fd) != 0) {
+    const bool written =
+        content.forEach([fd](QByteArrayView piece) { return writeAllTo(fd, piece.data(), piece.size()); });
+    if (!written || ::fsync(fd) != 0) {
         const int e = errno;
         abandon();
         *error = cannotWrite(target, describeFileError(e));
@@ -213,19 +215,29 @@ int createSafetyCopy(SaveRecord &record, int *cause, QString *recordCause)
     return -1;
 }
 
-// Writes `source` over the open target from offset 0 and cuts it to size.
-bool overwrite(int fd, const char *data, qint64 size, const char *stepName)
+// Writes the content over the open target from offset 0 and cuts it to size.
+bool overwrite(int fd, const ByteSource &content, const char *stepName)
 {
-    for (qint64 offset = 0; offset < size; offset += kChunk) {
-        if (!writeAllTo(fd, data + offset, qMin(kChunk, size - offset), offset))
-            return false;
-        step(stepName);
-    }
-    return ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    qint64 offset = 0;
+    const bool written = content.forEach([&](QByteArrayView piece) {
+        for (qint64 done = 0; done < piece.size(); done += kChunk) {
+            const qint64 length = qMin(kChunk, piece.size() - done);
+            if (!writeAllTo(fd, piece.data() + done, length, offset))
+                return false;
+            offset += length;
+            step(stepName);
+        }
+        return true;
+    });
+    return written && ::ftruncate(fd, offset) == 0 && ::fsync(fd) == 0;
 }
 
-bool writeInPlace(const QString &target, const QByteArray &bytes, QString *error)
+bool writeInPlace(const QString &target, const ByteSource &content, QString *error)
 {
+    // The record names the new content's size and hash before a byte of the
+    // file changes.
+    qint64 newSize = 0;
+    const QByteArray newHash = contentHash(content, &newSize);
     const int fd = ::open(encoded(target).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         *error = cannotWrite(target, describeFileError(errno));
@@ -239,7 +251,7 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString *error
     }
 #ifdef Q_OS_LINUX
     // Room first: a full disk is found before a byte of the file changes.
-    if (bytes.size() > st.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0
+    if (newSize > st.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, newSize) != 0
         && (errno == ENOSPC || errno == EDQUOT)) {
         const int e = errno;
         ::close(fd);
@@ -316,16 +328,16 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString *error
     record.complete = true;
     record.oldSize = oldSize;
     record.oldHash = oldHash.result().toHex();
-    record.newSize = bytes.size();
-    record.newHash = contentHash(bytes);
+    record.newSize = newSize;
+    record.newHash = newHash;
     if (!record.write(&recordCause)) {
         dropCopy();
         return noRecord();
     }
     step("record-complete");
 
-    const bool written = !exceedsFileSizeLimit(bytes.size()) && overwrite(fd, bytes.constData(), bytes.size(), "overwrite-chunk");
-    const int writeError = exceedsFileSizeLimit(bytes.size()) ? EFBIG : errno;
+    const bool written = !exceedsFileSizeLimit(newSize) && overwrite(fd, content, "overwrite-chunk");
+    const int writeError = exceedsFileSizeLimit(newSize) ? EFBIG : errno;
     if (written) {
         step("overwritten");
         ::close(fd);
@@ -340,7 +352,7 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString *error
     QFile copy;
     bool restored = openForReading(copy, copyPath);
     const QByteArray oldBytes = restored ? copy.readAll() : QByteArray();
-    restored = restored && oldBytes.size() == oldSize && overwrite(fd, oldBytes.constData(), oldBytes.size(), "restore-chunk");
+    restored = restored && oldBytes.size() == oldSize && overwrite(fd, ByteArraySource(oldBytes), "restore-chunk");
     if (restored) {
         dropCopy();
         *error = cannotWrite(target, describeFileError(writeError)) + QStringLiteral(" Der alte Inhalt ist erhalten.");
@@ -375,6 +387,11 @@ QString resolveSymbolicLinks(const QString &path)
 
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error)
 {
+    return writeFileSafely(path, ByteArraySource(bytes), error);
+}
+
+bool writeFileSafely(const QString &path, const ByteSource &content, QString *error)
+{
     ignoreFileSizeSignal();
     const QString target = resolveSymbolicLinks(path);
 #ifdef Q_OS_UNIX
@@ -392,16 +409,17 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
         *error = cannotWrite(target, describeFileError(errno));
         return false;
     }
-    if (exceedsFileSizeLimit(bytes.size())) {
+    // Content made piece by piece meets the limit as EFBIG while it is written.
+    if (exceedsFileSizeLimit(qMax<qint64>(0, content.knownSize()))) {
         *error = cannotWrite(target, describeFileError(EFBIG));
         return false;
     }
     if (exists && mustKeepTheInode(st))
-        return writeInPlace(target, bytes, error);
-    switch (replaceByRename(target, exists ? &st : nullptr, bytes, error)) {
+        return writeInPlace(target, content, error);
+    switch (replaceByRename(target, exists ? &st : nullptr, content, error)) {
     case Outcome::Done: return true;
     case Outcome::Failed: return false;
-    case Outcome::InPlace: return writeInPlace(target, bytes, error);
+    case Outcome::InPlace: return writeInPlace(target, content, error);
     }
     return false;
 #else
@@ -412,7 +430,8 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     }
     QSaveFile file(target);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    const auto write = [&file](QByteArrayView piece) { return file.write(piece.data(), piece.size()) == piece.size(); };
+    if (!file.open(QIODevice::WriteOnly) || !content.forEach(write) || !file.commit()) {
         *error = cannotWrite(target, file.errorString());
         file.cancelWriting();
         return false;

@@ -22,6 +22,8 @@
 // names the cause (full disk, no permission for the file or the folder, a
 // file-size limit, ...). A file-size limit never kills the program.
 
+#include "byte_source.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,6 +35,9 @@ QString resolveSymbolicLinks(const QString &path);
 
 // False with a German *error when the content could not be written.
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error);
+// The same for content made piece by piece; a write in place asks for it
+// twice (once for the record's size and hash).
+bool writeFileSafely(const QString &path, const ByteSource &content, QString *error);
 
 // Copies a file, replacing `to` only once the copy is complete.
 bool copyFileReplacing(const QString &from, const QString &to);
