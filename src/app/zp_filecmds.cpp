@@ -207,6 +207,7 @@ TFileCommands::TFileCommands(TwZevrinPadMain &window)
             state.hasSelection = edit->HexEditor()->hasSelection();
         } else if (edit) {
             TZevrinSynEdit *editor = edit->Editor();
+            state.loading = edit->Loading();
             state.canUndo = editor->isUndoAvailable();
             state.canRedo = editor->isRedoAvailable();
             state.canPaste = !editor->isReadOnly() && !QApplication::clipboard()->text().isEmpty();
@@ -462,6 +463,25 @@ void TFileCommands::LoadFile(const QString &fileName, bool hex)
     TEditorTabSheet *activeBefore = CurrentEditSheet();
     const QString nameBefore = activeBefore ? activeBefore->Filename() : QString();
     OpenDocument(full, hex);
+    if (TEditorTabSheet *loading = CurrentEditSheet(); loading && loading->Loading()) {
+        // A big file comes in on a worker: it enters the history once it is
+        // in; a failed or cancelled load leaves no tab of its own behind.
+        const bool created = pcEditor->count() != before;
+        connect(
+            loading, &TEditorTabSheet::loadEnded, this,
+            [this, sheet = QPointer<TEditorTabSheet>(loading), created, full](bool loaded) {
+                if (loaded) {
+                    AddToFileHistory(full);
+                    emit fileLoaded(full);
+                } else if (created && sheet) {
+                    pcEditor->setCurrentWidget(sheet);
+                    CloseActiveTab();
+                }
+                FWindow.UpdateItems();
+            },
+            Qt::SingleShotConnection);
+        return;
+    }
     const bool opened = pcEditor->count() != before
                         || (CurrentEditSheet() && CurrentEditSheet()->Filename() != nameBefore);
     if (!opened)
@@ -533,6 +553,11 @@ void TFileCommands::CloseActiveTab()
     if (!sheet)
         return;
     auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
+    if (edit && edit->Loading()) {
+        // "Ja" ends the load; its end drops the tab.
+        edit->askCancelLoad();
+        return;
+    }
     if (edit) {
         if (pcEditor->count() == 1 && edit->Filename().isEmpty() && edit->isEmpty())
             return;

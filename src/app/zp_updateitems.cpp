@@ -141,6 +141,18 @@ void updatePreview(TUpdateItemsResult &r, const TActiveTabState &s)
     setEnabled(r, QStringLiteral("acPreviewLastPage"), before);
 }
 
+// While a file comes in, nothing may read, change or write its half text:
+// every command of the tab's kind and of its editor is off.
+void disableWhileLoading(TUpdateItemsResult &r)
+{
+    for (const Group &group : kKindGroups)
+        for (const char *name : group.names)
+            setEnabled(r, QLatin1String(name), false);
+    for (const char *name : {"acEditUndo", "acEditRedo", "acEditPaste", "acEditCut", "acEditCopy", "acViewWordWrap",
+                             "acFileSendAsAttachment", "acMacroRecord", "acMacroPlay", "acMacroStop"})
+        setEnabled(r, QLatin1String(name), false);
+}
+
 // The page commands live on the preview's bar; outside the preview there is
 // no page to go to.
 void disablePreviewCommands(TUpdateItemsResult &r)
@@ -166,5 +178,7 @@ TUpdateItemsResult UpdateItems(const TActiveTabState &state)
             applyCell(result, name, group.row[c]);
     updateEditorCommands(result, state);
     updateMacroCommands(result, state);
+    if (state.loading)
+        disableWhileLoading(result);
     return result;
 }

@@ -29,6 +29,7 @@ struct TActiveTabState
     bool wordWrap = false;
     bool columnSelection = false;
     bool untitled = false; // the text tab's document has no file yet
+    bool loading = false;  // the text tab's file is still coming in
 
     // The window around the tab.
     bool previewShown = false;

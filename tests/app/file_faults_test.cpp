@@ -3,6 +3,7 @@
 // file that was deleted says so.
 
 #include "dialog_answers.h"
+#include "file_reader.h"
 #include "hex_editor.h"
 #include "test_util.h"
 #include "zl_msgbx.h"
@@ -114,3 +115,44 @@ TEST_F(FileFaults, FileTooBigForTheTextViewIsOfferedInTheHexView)
     EXPECT_FALSE(sheet->ContentChanged());
     EXPECT_EQ(program->Window().pcEditorWidget()->count(), tabsBefore);
 }
+
+#ifdef Q_OS_UNIX
+// The editor's positions are 32-bit: a text of 2 GiB or more, counted as the
+// editor would hold it, goes to the hex view like a file over the size
+// setting, even when the file itself is allowed. A sparse file of zeros
+// (ASCII, one text byte each) keeps the disk free.
+TEST_F(FileFaults, TextOfTwoGibibytesNeverReachesTheTextView)
+{
+    const qint64 size = (qint64(2) << 30) + 1;
+    if (zv::safeLoadLimit() < size)
+        GTEST_SKIP() << "the free memory does not allow a file of this size";
+    const QString big = dir.filePath("sparse.txt");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size));
+    }
+    dialogs.on<TwZvMessage>([&](TwZvMessage &dlg) {
+        messages << dlg.Headline() + QLatin1Char('|') + dlg.MessageText();
+        return int(mrYes);
+    });
+    program->Window().IniFile().WriteInteger(QStringLiteral("Options"), QStringLiteral("MaxFileSizeMB"), 4096);
+    program->Window().Action(QStringLiteral("acFileNew"))->trigger();
+    TEditorTabSheet *sheet = program->Files().CurrentEditSheet();
+    qint64 longestText = 0;
+    QObject::connect(sheet->Editor(), &QsciScintillaBase::SCN_UPDATEUI, sheet,
+                     [&] { longestText = qMax(longestText, sheet->Editor()->byteLength()); });
+    program->Files().LoadFile(big, false);
+    while (sheet->Loading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Die Datei ist zu groß für die Textansicht.|")))
+        << qPrintable(messages[0]);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Textansicht fasst Texte unter 2048 MB"))) << qPrintable(messages[0]);
+    ASSERT_EQ(program->Files().CurrentEditSheet(), sheet);
+    EXPECT_TRUE(sheet->HexEdit());
+    EXPECT_EQ(sheet->HexEditor()->dataSize(), size);
+    EXPECT_EQ(sheet->Editor()->byteLength(), 0);
+    EXPECT_EQ(longestText, 0);
+}
+#endif

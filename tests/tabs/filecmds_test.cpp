@@ -583,3 +583,131 @@ TEST_F(FileCommands, DropOntoTheTextOpensTheFile)
     EXPECT_EQ(files->CurrentEditor()->textBytes(), QByteArray("two"));
     EXPECT_EQ(readBytes(dir.filePath("first.txt")), QByteArray("one"));
 }
+
+// ------------------------------------------------- big files on the worker
+
+namespace {
+// A file big enough to be read on the worker, with ordinary lines.
+QByteArray bigText()
+{
+    static const QByteArray text = [] {
+        const QByteArray line = "int zeile = 42; // ein Kommentar mit einigen Worten\n";
+        QByteArray all;
+        all.reserve((40 << 20) + line.size());
+        while (all.size() < (40 << 20))
+            all.append(line);
+        return all;
+    }();
+    return text;
+}
+
+void waitWhileLoading(TEditorTabSheet *sheet)
+{
+    while (sheet && sheet->Loading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+QStringList folderListing(const QString &path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+TEST_F(FileCommands, ABigFileComesInWholeWithNothingToUndo)
+{
+    const QString big = file("big.cpp", bigText());
+    files->LoadFile(big, false);
+    TEditorTabSheet *sheet = files->CurrentEditSheet();
+    ASSERT_TRUE(sheet->Loading());
+    EXPECT_TRUE(files->FileHistory().Items().isEmpty()); // not before it is in
+    waitWhileLoading(sheet);
+    EXPECT_TRUE(sheet->Editor()->textBytes() == bigText());
+    EXPECT_EQ(sheet->Filename(), big);
+    EXPECT_EQ(sheet->document().lineBreak(), zv::LineBreakFormat::Unix);
+    EXPECT_FALSE(sheet->ContentChanged());
+    EXPECT_EQ(files->FileHistory().Items(), QStringList{big});
+    EXPECT_FALSE(sheet->Editor()->isUndoAvailable());
+    sheet->Editor()->undo();
+    EXPECT_EQ(sheet->Editor()->byteLength(), bigText().size());
+    EXPECT_FALSE(sheet->ContentChanged());
+}
+
+TEST_F(FileCommands, UndoRightAfterALoadHasNothingToUndo)
+{
+    type("vorher");
+    files->LoadFile(file("small.txt", "klein\n"), false);
+    TZevrinSynEdit *editor = files->CurrentEditor();
+    EXPECT_FALSE(editor->isUndoAvailable());
+    editor->undo();
+    EXPECT_EQ(editor->textBytes(), QByteArray("klein\n"));
+    EXPECT_FALSE(files->CurrentEditSheet()->ContentChanged());
+}
+
+TEST_F(FileCommands, SaveIsRefusedWhileLoading)
+{
+    const QString big = file("big.txt", bigText());
+    files->LoadFile(big, false);
+    TEditorTabSheet *sheet = files->CurrentEditSheet();
+    ASSERT_TRUE(sheet->Loading());
+    window->UpdateItems();
+    for (const char *name : {"acFileSave", "acFileSaveAs", "acFileReload", "acViewHex", "acFormatOem", "acEditFind",
+                             "acEditReplace", "acEditUndo"})
+        EXPECT_FALSE(window->Action(QLatin1String(name))->isEnabled()) << name;
+    nextSaveName = dir.filePath("copy.txt");
+    EXPECT_FALSE(files->SaveActive());
+    EXPECT_FALSE(files->SaveActiveAs());
+    EXPECT_FALSE(QFile::exists(nextSaveName));
+    waitWhileLoading(sheet);
+    EXPECT_TRUE(window->Action(QStringLiteral("acFileSave"))->isEnabled());
+    EXPECT_TRUE(readBytes(big) == bigText());
+}
+
+TEST_F(FileCommands, ACancelledLoadLeavesNoTabNoHistoryAndWritesNothing)
+{
+    type("x"); // the untitled tab is not reused
+    const QString big = file("big.txt", bigText());
+    const QStringList before = folderListing(dir.path());
+    files->LoadFile(big, false);
+    ASSERT_TRUE(files->CurrentEditSheet()->Loading());
+    EXPECT_EQ(captions(), (QStringList{"Unbenannt 1", "big.txt"}));
+    answers = {mrYes};
+    files->CloseActiveTab();
+    EXPECT_EQ(asked, QStringList{"Laden abbrechen?"});
+    QApplication::processEvents();
+    EXPECT_EQ(captions(), QStringList{"Unbenannt 1"});
+    EXPECT_TRUE(files->FileHistory().Items().isEmpty());
+    EXPECT_EQ(folderListing(dir.path()), before);
+    EXPECT_TRUE(readBytes(big) == bigText());
+}
+
+TEST_F(FileCommands, ACancelledLoadLeavesAReusedUntitledTabEmpty)
+{
+    const QString big = file("big.txt", bigText());
+    files->LoadFile(big, false);
+    TEditorTabSheet *sheet = files->CurrentEditSheet();
+    ASSERT_TRUE(sheet->Loading());
+    answers = {mrYes};
+    files->CloseActiveTab();
+    QApplication::processEvents();
+    EXPECT_EQ(captions(), QStringList{"Unbenannt 1"});
+    EXPECT_EQ(files->CurrentEditSheet(), sheet);
+    EXPECT_EQ(sheet->Editor()->byteLength(), 0);
+    EXPECT_TRUE(sheet->Filename().isEmpty());
+    EXPECT_FALSE(sheet->ContentChanged());
+    EXPECT_TRUE(files->FileHistory().Items().isEmpty());
+}
+
+TEST_F(FileCommands, KeysAreHeldBackWhileLoadingAndEscAsks)
+{
+    const QString big = file("big.txt", bigText());
+    files->LoadFile(big, false);
+    TEditorTabSheet *sheet = files->CurrentEditSheet();
+    ASSERT_TRUE(sheet->Loading());
+    QTest::keyClick(sheet->Editor(), Qt::Key_A);
+    answers = {mrNo};
+    QTest::keyClick(sheet->Editor(), Qt::Key_Escape);
+    waitWhileLoading(sheet);
+    EXPECT_EQ(asked, QStringList{"Laden abbrechen?"});
+    EXPECT_TRUE(sheet->Editor()->textBytes() == bigText());
+    EXPECT_FALSE(sheet->ContentChanged());
+}

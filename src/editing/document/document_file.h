@@ -17,6 +17,7 @@
 //   save, -1 before any; the whole stamp (time, size, inode) decides
 //   FileChanged.
 
+#include "block_encoder.h"
 #include "document_settings.h"
 #include "file_stamp.h"
 #include "html_converter_hook.h"
@@ -35,7 +36,26 @@ struct LoadResult
     Status status = NotFound;
     QString error;   // German, for the user; empty unless Failed
     bool tooBig = false; // Failed because the file exceeds what the text view may load
-    QByteArray utf8; // the text for the editor
+    bool cancelled = false; // Failed because the receiver stopped the load; no message
+    QByteArray utf8; // the text for the editor (not when loading into a TextSink)
+};
+
+// The editor's positions are 32-bit: a text of this many UTF-8 bytes or
+// more never goes into the text view.
+constexpr qint64 kTextViewLimit = qint64(1) << 31;
+
+// Takes a loaded text block by block. Any call may stop the load by
+// returning false; the load then ends as cancelled.
+class TextSink
+{
+public:
+    virtual ~TextSink() = default;
+    // Asked between blocks of both passes over the file.
+    virtual bool goOn() { return true; }
+    // Before the first block: the exact size of the whole text.
+    virtual bool begin(qint64 size) = 0;
+    // The next piece of the text; it never ends inside a character or a CR+LF.
+    virtual bool append(QByteArrayView utf8) = 0;
 };
 
 struct SaveResult
@@ -86,16 +106,33 @@ public:
 
     // A missing file gives NotFound and changes nothing.
     LoadResult LoadFile(const QString &fileName);
+    // The same, with the text going into the sink block by block: the file
+    // is read twice (the first pass settles the encoding and the text's
+    // size), so neither the file nor the text is ever held whole. A text of
+    // kTextViewLimit bytes or more is refused as too big before the sink
+    // hears of it.
+    LoadResult LoadFile(const QString &fileName, TextSink &sink);
     // Writes to the bound file; an untitled document cannot be saved here.
-    SaveResult SaveFile(const QByteArray &utf8);
+    // The text is encoded block by block as it is written, straight from
+    // where it lives (the editor's buffer): no whole copy is made.
+    SaveResult SaveFile(const TextSource &text);
+    SaveResult SaveFile(const QByteArray &utf8) { return SaveFile(ByteArrayTextSource(utf8)); }
     // Writes to fileName and binds it only when the write succeeded.
-    SaveResult SaveFileAs(const QString &fileName, const QByteArray &utf8);
+    SaveResult SaveFileAs(const QString &fileName, const TextSource &text);
+    SaveResult SaveFileAs(const QString &fileName, const QByteArray &utf8)
+    {
+        return SaveFileAs(fileName, ByteArrayTextSource(utf8));
+    }
 
     // The characters of the text that the document's encoding cannot hold
     // (empty when it can hold all); for asking before a save. The target
     // decides whether the HTML converter's ANSI output applies; empty means
     // the bound file.
-    QString unencodableCharacters(const QByteArray &utf8, const QString &targetFileName = QString()) const;
+    QString unencodableCharacters(const TextSource &text, const QString &targetFileName = QString()) const;
+    QString unencodableCharacters(const QByteArray &utf8, const QString &targetFileName = QString()) const
+    {
+        return unencodableCharacters(ByteArrayTextSource(utf8), targetFileName);
+    }
 
     // Another program wrote the file since the last load or save: its time,
     // size or inode differ from the stamp taken then. A deleted file does
@@ -105,7 +142,8 @@ public:
     bool UsesHtmlConverter(const QString &fileName) const;
 
 private:
-    SaveResult writeTo(const QString &fileName, const QByteArray &utf8);
+    void bindLoaded(const QString &fileName, TextEncoding encoding, LineBreakFormat lineBreak, const FileStamp &stamp);
+    SaveResult writeTo(const QString &fileName, const TextSource &text);
     EncodedText encodeFor(const QString &fileName, const QByteArray &utf8) const;
 
     DocumentSettings m_settings;

@@ -69,97 +69,180 @@ qint64 safeLoadLimit()
     return memory == std::numeric_limits<qint64>::max() ? memory : memory / kCopiesWhileLoading;
 }
 
-FileReadResult readRegularFile(const QString &path, qint64 maxBytes)
+namespace {
+QString unreadableMessage(const QString &path, const QString &cause)
+{
+    return QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.").arg(native(path), cause);
+}
+
+QString tooBigMessage(const QString &path, qint64 size, qint64 limit)
+{
+    return QStringLiteral("Die Datei %1 ist zu groß zum Öffnen (%2 MB). Geöffnet werden Dateien bis "
+                          "%3 MB; die Grenze setzen der freie Arbeitsspeicher und die Einstellung "
+                          "Options/MaxFileSizeMB.")
+        .arg(native(path), megabytes(size), megabytes(limit));
+}
+} // namespace
+
+RegularFile::~RegularFile()
+{
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+}
+
+FileReadResult RegularFile::open(const QString &path, qint64 maxBytes)
 {
     FileReadResult result;
+    m_path = path;
     const auto fail = [&](const QString &message) {
         result.status = FileReadResult::Failed;
         result.error = message;
         return result;
     };
-    const auto unreadable = [&](int error) {
-        return fail(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.")
-                        .arg(native(path), describeFileError(error)));
-    };
-    const auto notRegular = [&] {
-        return fail(QStringLiteral("%1 ist keine normale Datei und wird nicht geöffnet.").arg(native(path)));
-    };
-    const auto tooBig = [&](qint64 size, qint64 limit) {
-        result.tooBig = true;
-        return fail(QStringLiteral("Die Datei %1 ist zu groß zum Öffnen (%2 MB). Geöffnet werden Dateien bis "
-                                   "%3 MB; die Grenze setzen der freie Arbeitsspeicher und die Einstellung "
-                                   "Options/MaxFileSizeMB.")
-                        .arg(native(path), megabytes(size), megabytes(limit)));
-    };
-
 #ifdef Q_OS_UNIX
-    const int fd = ::open(encodePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
+    m_fd = ::open(encodePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (m_fd < 0) {
         if (errno == ENOENT)
             return result; // NotFound
-        return unreadable(errno);
+        return fail(unreadableMessage(path, describeFileError(errno)));
     }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat st{};
-    if (::fstat(fd, &st) != 0)
-        return unreadable(errno);
+    if (::fstat(m_fd, &st) != 0)
+        return fail(unreadableMessage(path, describeFileError(errno)));
     if (!S_ISREG(st.st_mode))
-        return notRegular();
+        return fail(QStringLiteral("%1 ist keine normale Datei und wird nicht geöffnet.").arg(native(path)));
     const qint64 limit = qMin(maxBytes, safeLoadLimit());
-    if (st.st_size > limit)
-        return tooBig(st.st_size, limit);
+    if (st.st_size > limit) {
+        result.tooBig = true;
+        return fail(tooBigMessage(path, st.st_size, limit));
+    }
     // A regular file never blocks; reading the normal way from here on.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    m_size = st.st_size;
+    m_mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    result.mtimeNs = m_mtimeNs;
+    result.stamp.exists = true;
+    result.stamp.size = st.st_size;
+    result.stamp.mtimeNs = m_mtimeNs;
+    result.stamp.inode = std::uint64_t(st.st_ino);
+    m_stamp = result.stamp;
+    result.status = FileReadResult::Read;
+#else
+    Q_UNUSED(maxBytes);
+    result = fail(unreadableMessage(path, QStringLiteral("nicht unterstützt")));
+#endif
+    return result;
+}
 
-    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+qint64 RegularFile::read(char *data, qint64 size, QString *error)
+{
+#ifdef Q_OS_UNIX
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(m_fd, data + done, size_t(size - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (error)
+                *error = unreadableMessage(m_path, describeFileError(errno));
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+    if (error)
+        *error = unreadableMessage(m_path, QStringLiteral("nicht unterstützt"));
+    return -1;
+#endif
+}
+
+bool RegularFile::rewind()
+{
+#ifdef Q_OS_UNIX
+    return ::lseek(m_fd, 0, SEEK_SET) == 0;
+#else
+    return false;
+#endif
+}
+
+bool RegularFile::unchanged() const
+{
+#ifdef Q_OS_UNIX
+    struct stat st{};
+    return ::fstat(m_fd, &st) == 0 && st.st_size == m_size
+           && qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == m_mtimeNs;
+#else
+    return false;
+#endif
+}
+
+FileReadResult readRegularFile(const QString &path, qint64 maxBytes)
+{
+#ifdef Q_OS_UNIX
+    RegularFile file;
+    FileReadResult result = file.open(path, maxBytes);
+    if (result.status != FileReadResult::Read)
+        return result;
+    const qint64 limit = qMin(maxBytes, safeLoadLimit());
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
     qint64 done = 0;
     while (true) {
         if (done == bytes.size()) {
             // The file grew while it was read: go on, within the limit.
-            if (bytes.size() >= limit)
-                return tooBig(bytes.size() + 1, limit);
+            if (bytes.size() >= limit) {
+                result.status = FileReadResult::Failed;
+                result.tooBig = true;
+                result.error = tooBigMessage(path, bytes.size() + 1, limit);
+                return result;
+            }
             bytes.resize(qMin<qint64>(limit, qMax<qint64>(bytes.size() * 2, 1 << 16)));
         }
-        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        const qint64 n = file.read(bytes.data() + done, bytes.size() - done, &result.error);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return unreadable(errno);
+            result.status = FileReadResult::Failed;
+            return result;
         }
         if (n == 0)
             break;
         done += n;
     }
     bytes.truncate(done);
-    result.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    result.stamp.exists = true;
-    result.stamp.size = st.st_size;
-    result.stamp.mtimeNs = result.mtimeNs;
-    result.stamp.inode = std::uint64_t(st.st_ino);
     result.bytes = std::move(bytes);
+    return result;
 #else
+    FileReadResult result;
+    const auto fail = [&](const QString &message) {
+        result.status = FileReadResult::Failed;
+        result.error = message;
+        return result;
+    };
     QFile file(path);
     if (!file.exists())
         return result;
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.").arg(native(path), file.errorString()));
+        return fail(unreadableMessage(path, file.errorString()));
     if (file.isSequential())
-        return notRegular();
+        return fail(QStringLiteral("%1 ist keine normale Datei und wird nicht geöffnet.").arg(native(path)));
     const qint64 limit = qMin(maxBytes, safeLoadLimit());
-    if (file.size() > limit)
-        return tooBig(file.size(), limit);
+    if (file.size() > limit) {
+        result.tooBig = true;
+        return fail(tooBigMessage(path, file.size(), limit));
+    }
     result.bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.").arg(native(path), file.errorString()));
+        return fail(unreadableMessage(path, file.errorString()));
     result.mtimeNs = file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch() * 1000000;
     result.stamp = fileStamp(path);
-#endif
     result.status = FileReadResult::Read;
     return result;
+#endif
 }
 
 } // namespace zv

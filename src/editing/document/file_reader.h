@@ -38,4 +38,35 @@ qint64 safeLoadLimit();
 
 FileReadResult readRegularFile(const QString &path, qint64 maxBytes = kDefaultMaxFileSize);
 
+// A regular file opened and checked as readRegularFile checks it, for
+// reading in blocks (the file need not fit in memory twice).
+class RegularFile
+{
+public:
+    RegularFile() = default;
+    ~RegularFile();
+    RegularFile(const RegularFile &) = delete;
+    RegularFile &operator=(const RegularFile &) = delete;
+
+    // Read means open; NotFound and Failed come with readRegularFile's
+    // messages. The result's bytes stay empty.
+    FileReadResult open(const QString &path, qint64 maxBytes = kDefaultMaxFileSize);
+    qint64 size() const { return m_size; }
+    qint64 mtimeNs() const { return m_mtimeNs; }
+    const FileStamp &stamp() const { return m_stamp; }
+    // Reads on from where the last read stopped until `size` bytes are in
+    // or the file ends: the count, or -1 with a German *error.
+    qint64 read(char *data, qint64 size, QString *error);
+    bool rewind();
+    // Size and modification time are still those seen at open.
+    bool unchanged() const;
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    qint64 m_size = 0;
+    qint64 m_mtimeNs = -1;
+    FileStamp m_stamp;
+};
+
 } // namespace zv

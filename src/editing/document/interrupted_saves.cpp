@@ -92,6 +92,20 @@ QByteArray contentHash(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, kHash).toHex();
 }
 
+QByteArray contentHash(const ByteSource &content, qint64 *size, bool *complete)
+{
+    QCryptographicHash hash(kHash);
+    *size = 0;
+    const bool all = content.forEach([&](QByteArrayView piece) {
+        hash.addData(piece);
+        *size += piece.size();
+        return true;
+    });
+    if (complete)
+        *complete = all;
+    return hash.result().toHex();
+}
+
 QString interruptedSavesFolder()
 {
     if (!folderOverride().isEmpty())

@@ -13,6 +13,8 @@
 // - complete otherwise: the target is damaged and the copy holds its old
 //   content; the user decides (restore or discard).
 
+#include "byte_source.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -58,5 +60,8 @@ struct SaveRecord
 };
 
 QByteArray contentHash(const QByteArray &bytes);
+// The same hash of content made piece by piece; *size gets its length and
+// *complete whether the content could be read to its end.
+QByteArray contentHash(const ByteSource &content, qint64 *size, bool *complete = nullptr);
 
 } // namespace zv

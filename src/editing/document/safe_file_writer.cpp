@@ -46,16 +46,28 @@ QString cannotWrite(const QString &path, const QString &cause)
     return QStringLiteral("In %1 kann nicht geschrieben werden: %2.").arg(native(path), cause);
 }
 
-// A file's bytes as save content, read on demand.
-class FileContent : public SaveContent
+// A file's bytes as save content, read block by block as they are written.
+class FileContent : public ByteSource
 {
 public:
     explicit FileContent(const QString &path) { m_ok = openForReading(m_file, path); }
     bool isOpen() const { return m_ok; }
-    qint64 size() const override { return m_ok ? m_file.size() : 0; }
-    bool read(qint64 offset, qint64 len, char *out) const override
+    qint64 size() const { return m_ok ? m_file.size() : 0; }
+    qint64 knownSize() const override { return size(); }
+    bool forEach(const std::function<bool(QByteArrayView)> &take) const override
     {
-        return m_file.seek(offset) && m_file.read(out, len) == len;
+        if (!m_ok || !m_file.seek(0))
+            return false;
+        QByteArray buffer(qMin(kChunk, qMax<qint64>(m_file.size(), 1)), Qt::Uninitialized);
+        while (true) {
+            const qint64 got = m_file.read(buffer.data(), buffer.size());
+            if (got < 0)
+                return false;
+            if (got == 0)
+                return true;
+            if (!take(QByteArrayView(buffer.constData(), got)))
+                return false;
+        }
     }
 
 private:
@@ -143,54 +155,41 @@ bool allZero(const char *data, qint64 size)
     return true;
 }
 
-// Writes the content from offset 0 in blocks, each read just before it is
-// written. `sparse` (a new file only): blocks of zeros are left as holes and
-// the file is cut to size at the end, so a sparse file stays sparse. *error
-// gets the errno of a failed write, EIO for content that could not be read.
-bool writeContent(int fd, const SaveContent &content, bool sparse, const char *stepName, QCryptographicHash *hash,
-                  int *error)
+// Writes the content from offset 0 in blocks as the source hands them out.
+// `sparse` (a new file only): blocks of zeros are left as holes and the file
+// is cut to size at the end, so a sparse file stays sparse. *written gets the
+// number of bytes; *error the errno of a failed write, EIO for content that
+// could not be read.
+bool writeContent(int fd, const ByteSource &content, bool sparse, const char *stepName, qint64 *written, int *error)
 {
-    const qint64 size = content.size();
-    const char *whole = content.contiguous();
-    QByteArray buffer(whole ? 0 : qMin(kChunk, qMax<qint64>(size, 1)), Qt::Uninitialized);
-    for (qint64 offset = 0; offset < size; offset += kChunk) {
-        const qint64 len = qMin(kChunk, size - offset);
-        const char *block = whole ? whole + offset : buffer.data();
-        if (!whole && !content.read(offset, len, buffer.data())) {
+    qint64 offset = 0;
+    bool writeFailed = false;
+    const bool complete = content.forEach([&](QByteArrayView piece) {
+        for (qint64 done = 0; done < piece.size(); done += kChunk) {
+            const qint64 len = qMin(kChunk, piece.size() - done);
+            const char *block = piece.data() + done;
+            if (!(sparse && allZero(block, len)) && !writeAllTo(fd, block, len, offset)) {
+                *error = errno;
+                writeFailed = true;
+                return false;
+            }
+            offset += len;
+            if (stepName)
+                step(stepName);
+        }
+        return true;
+    });
+    *written = offset;
+    if (!complete) {
+        if (!writeFailed)
             *error = EIO;
-            return false;
-        }
-        if (hash)
-            hash->addData(QByteArrayView(block, len));
-        if (!(sparse && allZero(block, len)) && !writeAllTo(fd, block, len, offset)) {
-            *error = errno;
-            return false;
-        }
-        if (stepName)
-            step(stepName);
+        return false;
     }
-    if (sparse && ::ftruncate(fd, size) != 0) {
+    if (sparse && ::ftruncate(fd, offset) != 0) {
         *error = errno;
         return false;
     }
     return true;
-}
-
-QByteArray contentHashOf(const SaveContent &content, bool *ok)
-{
-    if (const char *whole = content.contiguous()) {
-        *ok = true;
-        return contentHash(QByteArray::fromRawData(whole, content.size()));
-    }
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    QByteArray buffer(qMin(kChunk, qMax<qint64>(content.size(), 1)), Qt::Uninitialized);
-    *ok = true;
-    for (qint64 offset = 0; offset < content.size() && *ok; offset += kChunk) {
-        const qint64 len = qMin(kChunk, content.size() - offset);
-        *ok = content.read(offset, len, buffer.data());
-        hash.addData(QByteArrayView(buffer.constData(), len));
-    }
-    return hash.result().toHex();
 }
 
 // A new file beside the user's file whose name is in the journal (an
@@ -243,7 +242,7 @@ void finishJournalledFile(SaveRecord &journal, int lockFd, bool renamed)
 
 enum class Outcome { Done, Failed, InPlace };
 
-Outcome replaceByRename(const QString &target, const struct stat *old, const SaveContent &content, QString *error)
+Outcome replaceByRename(const QString &target, const struct stat *old, const ByteSource &content, QString *error)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -278,7 +277,8 @@ Outcome replaceByRename(const QString &target, const struct stat *old, const Sav
         }
     }
     int e = 0;
-    bool written = writeContent(fd, content, true, nullptr, nullptr, &e);
+    qint64 size = 0;
+    bool written = writeContent(fd, content, true, nullptr, &size, &e);
     if (written && syncFile(fd) != 0) {
         written = false;
         e = errno;
@@ -351,11 +351,12 @@ int createSafetyCopy(SaveRecord &record, int *cause, QString *recordCause, bool 
 }
 
 // Writes the content over the open target from offset 0 and cuts it to size.
-bool overwrite(int fd, const SaveContent &content, const char *stepName, int *error)
+bool overwrite(int fd, const ByteSource &content, const char *stepName, int *error)
 {
-    if (!writeContent(fd, content, false, stepName, nullptr, error))
+    qint64 size = 0;
+    if (!writeContent(fd, content, false, stepName, &size, error))
         return false;
-    if (::ftruncate(fd, content.size()) != 0 || syncFile(fd) != 0) {
+    if (::ftruncate(fd, size) != 0 || syncFile(fd) != 0) {
         *error = errno;
         return false;
     }
@@ -394,8 +395,17 @@ bool fillSafetyCopy(const QString &target, int copyFd, QCryptographicHash *hash,
     return true;
 }
 
-bool writeInPlace(const QString &target, const SaveContent &content, QString *error)
+bool writeInPlace(const QString &target, const ByteSource &content, QString *error)
 {
+    // The record names the new content's size and hash before a byte of the
+    // file changes, so content made piece by piece is gone through twice.
+    qint64 newSize = 0;
+    bool hashed = false;
+    const QByteArray newHash = contentHash(content, &newSize, &hashed);
+    if (!hashed) {
+        *error = cannotWrite(target, describeFileError(EIO));
+        return false;
+    }
     const int fd = ::open(encoded(target).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         *error = cannotWrite(target, describeWriteError(target, errno));
@@ -410,8 +420,8 @@ bool writeInPlace(const QString &target, const SaveContent &content, QString *er
     bool reserved = false;
 #ifdef Q_OS_LINUX
     // Room first: a full disk is found before a byte of the file changes.
-    if (content.size() > st.st_size) {
-        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, content.size()) == 0) {
+    if (newSize > st.st_size) {
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, newSize) == 0) {
             reserved = true;
         } else if (errno == ENOSPC || errno == EDQUOT) {
             const int e = errno;
@@ -425,7 +435,7 @@ bool writeInPlace(const QString &target, const SaveContent &content, QString *er
     const auto releaseReservation = [&] {
 #ifdef Q_OS_LINUX
         if (reserved)
-            ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, st.st_size, content.size() - st.st_size);
+            ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, st.st_size, newSize - st.st_size);
 #endif
         reserved = false;
     };
@@ -488,14 +498,8 @@ bool writeInPlace(const QString &target, const SaveContent &content, QString *er
     record.complete = true;
     record.oldSize = oldSize;
     record.oldHash = oldHash.result().toHex();
-    record.newSize = content.size();
-    bool hashed = false;
-    record.newHash = contentHashOf(content, &hashed);
-    if (!hashed) {
-        dropCopy();
-        *error = cannotWrite(target, describeFileError(EIO));
-        return false;
-    }
+    record.newSize = newSize;
+    record.newHash = newHash;
     if (!record.write(&recordCause)) {
         dropCopy();
         return noRecord();
@@ -503,7 +507,7 @@ bool writeInPlace(const QString &target, const SaveContent &content, QString *er
     step("record-complete");
 
     int writeError = EFBIG;
-    const bool written = !exceedsFileSizeLimit(content.size()) && overwrite(fd, content, "overwrite-chunk", &writeError);
+    const bool written = !exceedsFileSizeLimit(newSize) && overwrite(fd, content, "overwrite-chunk", &writeError);
     if (written) {
         step("overwritten");
         ::close(fd);
@@ -538,17 +542,9 @@ void setSaveStepObserver(SaveStepObserver observer)
     g_observer = observer;
 }
 
-bool ByteArrayContent::read(qint64 offset, qint64 len, char *out) const
-{
-    if (offset < 0 || len < 0 || offset + len > m_bytes.size())
-        return false;
-    std::memcpy(out, m_bytes.constData() + offset, size_t(len));
-    return true;
-}
-
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error)
 {
-    return writeFileSafely(path, ByteArrayContent(bytes), error);
+    return writeFileSafely(path, ByteArraySource(bytes), error);
 }
 
 bool mayReplaceFile(const QString &path, QString *error)
@@ -585,7 +581,7 @@ namespace {
 // An in-place overwrite must not read what it is overwriting: content that
 // is a lazy view of the target is first staged in a journalled file of the
 // cache folder and written from there.
-bool writeInPlaceFrom(const QString &target, const SaveContent &content, QString *error)
+bool writeInPlaceFrom(const QString &target, const ByteSource &content, QString *error)
 {
     if (!content.readsTheTarget())
         return writeInPlace(target, content, error);
@@ -599,7 +595,8 @@ bool writeInPlaceFrom(const QString &target, const SaveContent &content, QString
         return false;
     }
     int e = 0;
-    const bool staged = writeContent(fd, content, true, nullptr, nullptr, &e);
+    qint64 size = 0;
+    const bool staged = writeContent(fd, content, true, nullptr, &size, &e);
     ::close(fd);
     bool ok = false;
     if (!staged) {
@@ -614,7 +611,7 @@ bool writeInPlaceFrom(const QString &target, const SaveContent &content, QString
 } // namespace
 #endif
 
-bool writeFileSafely(const QString &path, const SaveContent &content, QString *error)
+bool writeFileSafely(const QString &path, const ByteSource &content, QString *error)
 {
     ignoreFileSizeSignal();
     if (!mayReplaceFile(path, error))
@@ -623,7 +620,8 @@ bool writeFileSafely(const QString &path, const SaveContent &content, QString *e
 #ifdef Q_OS_UNIX
     struct stat st{};
     const bool exists = ::stat(encoded(target).constData(), &st) == 0;
-    if (exceedsFileSizeLimit(content.size())) {
+    // Content made piece by piece meets the limit as EFBIG while it is written.
+    if (exceedsFileSizeLimit(qMax<qint64>(0, content.knownSize()))) {
         *error = cannotWrite(target, describeFileError(EFBIG));
         return false;
     }
@@ -638,13 +636,8 @@ bool writeFileSafely(const QString &path, const SaveContent &content, QString *e
 #else
     QSaveFile file(target);
     file.setDirectWriteFallback(false);
-    bool ok = file.open(QIODevice::WriteOnly);
-    QByteArray buffer;
-    for (qint64 offset = 0; ok && offset < content.size(); offset += kChunk) {
-        buffer.resize(qMin(kChunk, content.size() - offset));
-        ok = content.read(offset, buffer.size(), buffer.data()) && file.write(buffer) == buffer.size();
-    }
-    if (!ok || !file.commit()) {
+    const auto write = [&file](QByteArrayView piece) { return file.write(piece.data(), piece.size()) == piece.size(); };
+    if (!file.open(QIODevice::WriteOnly) || !content.forEach(write) || !file.commit()) {
         *error = cannotWrite(target, file.errorString());
         file.cancelWriting();
         return false;

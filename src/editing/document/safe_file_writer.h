@@ -26,6 +26,7 @@
 // names the cause (full disk, no permission for the file or the folder, a
 // file-size limit, ...). A file-size limit never kills the program.
 
+#include "byte_source.h"
 #include "durable_io.h" // resolveSymbolicLinks
 
 #include <QByteArray>
@@ -33,38 +34,11 @@
 
 namespace zv {
 
-// The new content of a save, read block by block: a file of any size is
-// written without being held in memory.
-class SaveContent
-{
-public:
-    virtual ~SaveContent() = default;
-    virtual qint64 size() const = 0;
-    // Copies `len` bytes from `offset` into `out`; false when they could not
-    // all be read.
-    virtual bool read(qint64 offset, qint64 len, char *out) const = 0;
-    // True when reading may touch the file being replaced (a lazy view of
-    // it): an in-place overwrite then takes the content from a staged copy.
-    virtual bool readsTheTarget() const { return false; }
-    // All bytes in one piece of memory, when they are: read without a copy.
-    virtual const char *contiguous() const { return nullptr; }
-};
-
-class ByteArrayContent : public SaveContent
-{
-public:
-    explicit ByteArrayContent(const QByteArray &bytes) : m_bytes(bytes) {}
-    qint64 size() const override { return m_bytes.size(); }
-    bool read(qint64 offset, qint64 len, char *out) const override;
-    const char *contiguous() const override { return m_bytes.constData(); }
-
-private:
-    const QByteArray &m_bytes;
-};
-
 // False with a German *error when the content could not be written.
 bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error);
-bool writeFileSafely(const QString &path, const SaveContent &content, QString *error);
+// The same for content made piece by piece; a write in place goes through
+// it twice (once for the record's size and hash).
+bool writeFileSafely(const QString &path, const ByteSource &content, QString *error);
 
 // The checks a save makes before it touches anything: the target, when it
 // exists, is a regular file this user may write. False with a German *error.

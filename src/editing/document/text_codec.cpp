@@ -1,5 +1,7 @@
 #include "text_codec.h"
 
+#include "block_decoder.h"
+
 #include <QStringView>
 #include <QtEndian>
 
@@ -12,36 +14,6 @@ const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 const QByteArray kUtf16LEMark("\xFF\xFE");
 const QByteArray kUtf16BEMark("\xFE\xFF");
 const QByteArray kLineSeparator("\xE2\x80\xA8"); // U+2028 in UTF-8
-
-// UTF-16 code units of a file body in host order, or an empty optional-like
-// flag when the body is not exact UTF-16 (odd length, lone surrogate).
-bool utf16ToString(QByteArrayView body, bool bigEndian, QString *out)
-{
-    if (body.size() % 2 != 0)
-        return false;
-    const qsizetype units = body.size() / 2;
-    out->resize(units);
-    char16_t *dst = reinterpret_cast<char16_t *>(out->data());
-    const auto *src = reinterpret_cast<const uchar *>(body.data());
-    if (bigEndian) {
-        for (qsizetype i = 0; i < units; ++i)
-            dst[i] = qFromBigEndian<quint16>(src + 2 * i);
-    } else {
-        for (qsizetype i = 0; i < units; ++i)
-            dst[i] = qFromLittleEndian<quint16>(src + 2 * i);
-    }
-    for (qsizetype i = 0; i < units; ++i) {
-        const char16_t c = dst[i];
-        if (c < 0xD800 || c > 0xDFFF)
-            continue;
-        if (c <= 0xDBFF && i + 1 < units && dst[i + 1] >= 0xDC00 && dst[i + 1] <= 0xDFFF) {
-            ++i;
-            continue;
-        }
-        return false;
-    }
-    return true;
-}
 
 QByteArray stringToUtf16(const QString &text, bool bigEndian)
 {
@@ -95,10 +67,6 @@ bool isAlreadyIn(const QByteArray &utf8, LineBreakFormat format)
     return false;
 }
 
-QByteArray replaceAll(QByteArray text, const QByteArray &from, const QByteArray &to)
-{
-    return text.replace(from, to);
-}
 } // namespace
 
 QByteArray byteOrderMark(TextEncoding encoding)
@@ -149,36 +117,37 @@ LineBreakFormat detectLineBreaks(QByteArrayView utf8)
 
 DecodedText decodeText(const QByteArray &fileBytes, const CodePage &table, bool detectUtf8)
 {
+    const TextScan scan = TextScanner::scan(fileBytes, table, detectUtf8);
     DecodedText result;
-    bool decoded = false;
-    if (fileBytes.startsWith(kUtf8Mark)) {
-        const QByteArray body = fileBytes.sliced(kUtf8Mark.size());
-        if (isValidUtf8(body)) {
-            result.utf8 = body;
-            result.encoding = TextEncoding::Utf8;
-            decoded = true;
-        }
-    } else if (fileBytes.startsWith(kUtf16LEMark) || fileBytes.startsWith(kUtf16BEMark)) {
-        const bool bigEndian = fileBytes.startsWith(kUtf16BEMark);
-        QString text;
-        if (utf16ToString(QByteArrayView(fileBytes).sliced(2), bigEndian, &text)) {
-            result.utf8 = text.toUtf8();
-            result.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-            decoded = true;
-        }
-    } else if (detectUtf8 && hasNonAscii(fileBytes) && isValidUtf8(fileBytes)) {
-        result.utf8 = fileBytes;
-        result.encoding = TextEncoding::Utf8NoMark;
-        decoded = true;
-    }
-    if (!decoded) {
-        result.utf8 = table.decodeToUtf8(fileBytes);
-        result.encoding = TextEncoding::Ansi;
-    }
-    result.lineBreak = detectLineBreaks(result.utf8);
-    if (result.lineBreak == LineBreakFormat::Unicode)
-        result.utf8 = replaceAll(result.utf8, kLineSeparator, QByteArrayLiteral("\n"));
+    result.encoding = scan.encoding;
+    result.lineBreak = scan.lineBreak;
+    BlockDecoder decoder(scan, table);
+    QByteArrayView text;
+    decoder.decode(fileBytes, true, &text);
+    if (text.data() == fileBytes.constData() && text.size() == fileBytes.size())
+        result.utf8 = fileBytes; // shared: UTF-8 and ASCII need no copy
+    else
+        result.utf8 = text.toByteArray();
     return result;
+}
+
+qsizetype textBlockEnd(QByteArrayView utf8)
+{
+    const char *data = utf8.data();
+    qsizetype end = utf8.size();
+    // Back over the continuation bytes to the lead of the last sequence.
+    qsizetype lead = end;
+    while (lead > 0 && end - lead < 3 && (uchar(data[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead > 0 && uchar(data[lead - 1]) >= 0xC0) {
+        const uchar b = uchar(data[lead - 1]);
+        const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        if (end - (lead - 1) < length)
+            end = lead - 1;
+    }
+    if (end > 0 && data[end - 1] == '\r')
+        --end;
+    return end;
 }
 
 QByteArray normaliseLineBreaks(const QByteArray &utf8, LineBreakFormat format)

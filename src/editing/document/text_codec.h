@@ -60,6 +60,11 @@ LineBreakFormat detectLineBreaks(QByteArrayView utf8);
 // already in the format comes back shared, without a copy.
 QByteArray normaliseLineBreaks(const QByteArray &utf8, LineBreakFormat format);
 
+// The longest front of a block of UTF-8 text that ends neither inside a
+// character nor right after a CR (which may be the first half of CR+LF):
+// where a text may be cut into blocks that are decoded or encoded alone.
+qsizetype textBlockEnd(QByteArrayView utf8);
+
 struct EncodedText
 {
     QByteArray bytes;

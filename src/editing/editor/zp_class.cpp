@@ -9,6 +9,7 @@
 #include <Qsci/qscilexer.h>
 
 #include <algorithm>
+#include <limits>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -300,16 +301,35 @@ void TZevrinSynEdit::applyIdleStyling()
 
 void TZevrinSynEdit::setTextBytes(const QByteArray &utf8)
 {
-    const bool wasReadOnly = isReadOnly();
+    beginLoad(utf8.size());
+    appendLoadBlock(utf8);
+    finishLoad();
+}
+
+void TZevrinSynEdit::beginLoad(qint64 size)
+{
+    m_readOnlyBeforeLoad = isReadOnly();
     setReadOnly(false);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
     // One allocation with room to type: appended to an empty buffer, the
     // text would otherwise leave a gap of a few bytes, and typing would soon
-    // copy the whole document into a fresh buffer.
-    SendScintilla(SCI_ALLOCATE, (unsigned long)(utf8.size() + utf8.size() / 16 + 65536));
+    // copy the whole document into a fresh buffer. Positions are 32-bit.
+    const qint64 room = qMin<qint64>(size + size / 16 + 65536, std::numeric_limits<int>::max());
+    SendScintilla(SCI_ALLOCATE, (unsigned long)room);
+}
+
+void TZevrinSynEdit::appendLoadBlock(QByteArrayView utf8)
+{
     if (!utf8.isEmpty())
-        SendScintilla(SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.constData());
-    setReadOnly(wasReadOnly);
+        SendScintilla(SCI_APPENDTEXT, (unsigned long)utf8.size(), utf8.data());
+}
+
+void TZevrinSynEdit::finishLoad()
+{
+    setReadOnly(m_readOnlyBeforeLoad);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
@@ -350,6 +370,15 @@ QByteArray TZevrinSynEdit::rangeBytes(qint64 from, qint64 to) const
         return {};
     const char *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, from, long(to - from)));
     return data ? QByteArray(data, to - from) : QByteArray();
+}
+
+QByteArrayView TZevrinSynEdit::rangeView(qint64 from, qint64 to) const
+{
+    const qint64 length = byteLength();
+    from = qBound<qint64>(0, from, length);
+    to = qBound<qint64>(from, to, length);
+    const char *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, from, long(to - from)));
+    return data ? QByteArrayView(data, to - from) : QByteArrayView();
 }
 
 int TZevrinSynEdit::lineCount() const

@@ -59,11 +59,22 @@ public:
     // Text (UTF-8 bytes, NUL-safe). setTextBytes empties the undo history
     // and marks the text unmodified.
     void setTextBytes(const QByteArray &utf8);
+    // The same in pieces: beginLoad empties the text and allocates it once
+    // for `size` bytes (with room to type); appendLoadBlock adds a piece
+    // that ends on a whole character; finishLoad ends with an empty undo
+    // history, unmodified, the caret at the start. In between no undo step
+    // is recorded, so no piece is copied into the history.
+    void beginLoad(qint64 size);
+    void appendLoadBlock(QByteArrayView utf8);
+    void finishLoad();
     QByteArray textBytes() const;
     qint64 byteLength() const;
     QByteArray lineBytes(int line) const;
     // The bytes [from, to), bounded to the text.
     QByteArray rangeBytes(qint64 from, qint64 to) const;
+    // The same without a copy: a view into the editor's own buffer, valid
+    // only until the next edit or the next call (it may move the buffer's gap).
+    QByteArrayView rangeView(qint64 from, qint64 to) const;
     int lineCount() const;
 
     // Caret and selection.
@@ -174,6 +185,7 @@ private:
     QPair<qint64, qint64> m_markedBrackets{-1, -1};
     std::array<int, kBookmarkCount> m_bookmarkHandles;
     std::array<int, kBookmarkCount> m_bookmarkColumns;
+    bool m_readOnlyBeforeLoad = false;
     int m_printSavedTabWidth = -1; // >= 0 while the print look is on
     int m_printSavedNumberWidth = 0;
     int m_printSavedEdgeMode = 0;

@@ -7,22 +7,25 @@
 
 #include <QDir>
 
-#include <cstring>
 
 namespace zv {
 
 namespace {
-class HexBufferContent : public SaveContent
+class HexBufferContent : public ByteSource
 {
 public:
     explicit HexBufferContent(const HexBuffer &buffer) : m_buffer(buffer) {}
-    qint64 size() const override { return m_buffer.size(); }
-    bool read(qint64 offset, qint64 len, char *out) const override
+    qint64 knownSize() const override { return m_buffer.size(); }
+    bool forEach(const std::function<bool(QByteArrayView)> &take) const override
     {
-        const QByteArray bytes = m_buffer.read(offset, len);
-        if (bytes.size() != len || m_buffer.readFailed())
-            return false;
-        std::memcpy(out, bytes.constData(), size_t(len));
+        constexpr qint64 kBlock = 4 << 20;
+        const qint64 size = m_buffer.size();
+        for (qint64 offset = 0; offset < size; offset += kBlock) {
+            const qint64 len = qMin(kBlock, size - offset);
+            const QByteArray bytes = m_buffer.read(offset, len);
+            if (bytes.size() != len || m_buffer.readFailed() || !take(bytes))
+                return false;
+        }
         return true;
     }
     // The original bytes are read lazily from the file the view opened.

@@ -1,5 +1,7 @@
 #include "zp_tabs.h"
 
+#include "background_loader.h"
+#include "file_stamp.h"
 #include "hex_editor.h"
 #include "hex_file.h"
 #include "file_reader.h"
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
+#include <QResizeEvent>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTimer>
@@ -91,6 +95,10 @@ void TzvEditorSheet::syncHighlighterList(const THighlighter *highlighter)
 // ------------------------------------------------------------ TEditorTabSheet
 
 namespace {
+// Files above this size are read and decoded on a worker while the window
+// goes on answering; below it a load is over before a user could notice.
+constexpr qint64 kBackgroundLoadBytes = qint64(32) << 20;
+
 QString encodingName(zv::TextEncoding encoding)
 {
     switch (encoding) {
@@ -140,18 +148,25 @@ TEditorTabSheet::TEditorTabSheet(const TzvIniFile *ini, const TEditorSheetHost &
     // Back at the editor's save point is unchanged only while that point is
     // the saved state.
     connect(FEditor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
-        if (!FHexEdit)
+        // A text coming in is no change; its end sets the save point.
+        if (!FHexEdit && !FLoading)
             showContentChanged(modified || FTextSavePointLost);
     });
     connect(FEditor, &TZevrinSynEdit::OnChangeHighlighter, this, [this] { onHighlighterChanged(); });
     setFocusProxy(FEditor);
     followLineBreak();
+    FEditor->viewport()->installEventFilter(this);
+    FProgress = new QProgressBar(this);
+    FProgress->setRange(0, 100);
+    FProgress->hide();
 }
 
 TEditorTabSheet::~TEditorTabSheet() = default;
 
 bool TEditorTabSheet::isEmpty() const
 {
+    if (FLoading)
+        return false;
     return FHexEdit ? FHexEditor->dataSize() == 0 : FEditor->byteLength() == 0;
 }
 
@@ -159,6 +174,8 @@ bool TEditorTabSheet::setHexEdit(bool on)
 {
     if (on == FHexEdit)
         return true;
+    if (FLoading)
+        return false;
     const bool changed = FContentChanged;
     if (on) {
         zv::EncodedText bytes = zv::textToBytes(FEditor->textBytes(), FDocument);
@@ -285,12 +302,76 @@ bool TEditorTabSheet::loadHexFile(const QString &fileName)
     return true;
 }
 
+namespace {
+// Puts a loaded text straight into the editor, block by block. The
+// highlighter goes in while the editor is empty: assigning it to a big text
+// would style the whole text at once instead of what is shown.
+class EditorSink : public zv::TextSink
+{
+public:
+    EditorSink(TZevrinSynEdit *editor, THighlighter *highlighter)
+        : m_editor(editor), m_highlighter(highlighter), m_previous(editor->Highlighter())
+    {
+    }
+    bool begin(qint64 size) override
+    {
+        m_editor->beginLoad(size);
+        m_editor->setHighlighter(m_highlighter);
+        m_begun = true;
+        return true;
+    }
+    bool append(QByteArrayView utf8) override
+    {
+        m_editor->appendLoadBlock(utf8);
+        return true;
+    }
+    // A load that began and failed leaves an empty editor, never a part.
+    void finish(bool loaded)
+    {
+        if (m_begun && !loaded) {
+            m_editor->beginLoad(0);
+            m_editor->setHighlighter(m_previous);
+        }
+        if (m_begun)
+            m_editor->finishLoad();
+    }
+
+private:
+    TZevrinSynEdit *m_editor;
+    THighlighter *m_highlighter;
+    THighlighter *m_previous;
+    bool m_begun = false;
+};
+} // namespace
+
 bool TEditorTabSheet::LoadFile(const QString &fileName)
 {
     if (FHexEdit)
         return loadHexFile(fileName);
+    if (FLoading)
+        return false;
+    if (FEditor->byteLength() == 0 && zv::fileStamp(fileName).size > kBackgroundLoadBytes) {
+        startBackgroundLoad(fileName);
+        return true;
+    }
     zv::DocumentFile loader(FDocument.settings());
-    const zv::LoadResult result = loader.LoadFile(fileName);
+    zv::LoadResult result;
+    if (FEditor->byteLength() == 0) {
+        // Nothing to lose: the text goes into the editor as it is read.
+        const QSignalBlocker block(FEditor);
+        EditorSink sink(FEditor, HighlighterForFile(fileName));
+        result = loader.LoadFile(fileName, sink);
+        sink.finish(result.status == zv::LoadResult::Loaded);
+    } else {
+        // A reload: the old text stays until the new one is read whole.
+        result = loader.LoadFile(fileName);
+        if (result.status == zv::LoadResult::Loaded) {
+            const QSignalBlocker block(FEditor);
+            FEditor->setTextBytes(QByteArray());
+            FEditor->setHighlighter(HighlighterForFile(fileName));
+            FEditor->setTextBytes(result.utf8);
+        }
+    }
     if (result.status == zv::LoadResult::NotFound)
         return false;
     if (result.status == zv::LoadResult::Failed) {
@@ -301,18 +382,167 @@ bool TEditorTabSheet::LoadFile(const QString &fileName)
         return false;
     }
     FDocument = std::move(loader);
-    {
-        // The highlighter goes in while the editor is empty: assigning it to a
-        // big text would style the whole text at once instead of what is shown.
-        const QSignalBlocker block(FEditor);
-        FEditor->setTextBytes(QByteArray());
-        FEditor->setHighlighter(HighlighterForFile(fileName));
-        FEditor->setTextBytes(result.utf8);
-    }
     onHighlighterChanged();
     UpdateStatus(usFileName);
     UpdateStatus(usCaret);
     return true;
+}
+
+void TEditorTabSheet::startBackgroundLoad(const QString &fileName)
+{
+    FLoading = true;
+    FLoadFileName = fileName;
+    FCaptionBeforeLoad = caption();
+    FHighlighterBeforeLoad = FEditor->Highlighter();
+    FLoadBegun = false;
+    FLoadedBytes = 0;
+    FLoad = std::make_unique<zv::BackgroundLoader>(FDocument.settings(), fileName);
+    connect(FLoad.get(), &zv::BackgroundLoader::progressed, this, &TEditorTabSheet::takeLoadedBlock);
+    FLoad->start();
+    showLoadProgress();
+    emit updateItemsRequested();
+}
+
+// One block per turn of the event loop, so the window paints and answers
+// between them.
+void TEditorTabSheet::takeLoadedBlock()
+{
+    if (!FLoad || FAskingCancel)
+        return;
+    if (!FLoadBegun && FLoad->textSize() >= 0) {
+        const QSignalBlocker block(FEditor);
+        FEditor->beginLoad(FLoad->textSize());
+        FEditor->setHighlighter(HighlighterForFile(FLoadFileName));
+        FLoadBegun = true;
+    }
+    if (const std::optional<QByteArray> block = FLoad->takeBlock()) {
+        FEditor->appendLoadBlock(*block);
+        FLoadedBytes += block->size();
+        showLoadProgress();
+        if (FLoad->hasBlock() || FLoad->ended())
+            QTimer::singleShot(0, this, &TEditorTabSheet::takeLoadedBlock);
+        return;
+    }
+    if (FLoad->ended())
+        endBackgroundLoad(false);
+}
+
+void TEditorTabSheet::endBackgroundLoad(bool cancelled)
+{
+    const zv::LoadResult result = FLoad->result();
+    const bool loaded = !cancelled && result.status == zv::LoadResult::Loaded;
+    {
+        const QSignalBlocker block(FEditor);
+        if (loaded) {
+            FDocument = std::move(FLoad->document());
+            FEditor->finishLoad();
+        } else if (FLoadBegun) {
+            // Never a part of a file: the tab is as empty as before.
+            FEditor->beginLoad(0);
+            FEditor->setHighlighter(FHighlighterBeforeLoad);
+            FEditor->finishLoad();
+        }
+    }
+    FLoad.reset();
+    FLoading = false;
+    FProgress->hide();
+    if (loaded) {
+        onHighlighterChanged();
+        UpdateStatus(usAll);
+        emit loadEnded(true);
+        return;
+    }
+    setCaption(FCaptionBeforeLoad);
+    UpdateStatus(usAll);
+    if (!cancelled && !result.cancelled) {
+        if (result.tooBig) {
+            if (offerHexView(FLoadFileName, result.error)) {
+                emit loadEnded(true);
+                return;
+            }
+        } else if (result.status == zv::LoadResult::Failed) {
+            MessageDialog(QStringLiteral("Die Datei kann nicht geöffnet werden."), result.error, mtError, mbOKOnly);
+        }
+    }
+    emit loadEnded(false);
+}
+
+void TEditorTabSheet::showLoadProgress()
+{
+    const qint64 size = FLoad ? FLoad->textSize() : -1;
+    const int percent = size > 0 ? int(FLoadedBytes * 100 / size) : 0;
+    FProgress->setValue(percent);
+    FProgress->setFormat(QStringLiteral("Laden: %p %"));
+    if (!FProgress->isVisible()) {
+        FProgress->show();
+        FProgress->raise();
+        resizeEvent(nullptr);
+    }
+    if (isVisible())
+        setPanel(3, loadProgressText());
+}
+
+QString TEditorTabSheet::loadProgressText() const
+{
+    return QStringLiteral("Laden von %1: %2 %")
+        .arg(QDir::toNativeSeparators(FLoadFileName))
+        .arg(FProgress->value());
+}
+
+bool TEditorTabSheet::askCancelLoad()
+{
+    if (!FLoading)
+        return true;
+    FAskingCancel = true;
+    const int answer = MessageDialog(
+        QStringLiteral("Laden abbrechen?"),
+        QStringLiteral("Die Datei „%1“ wird noch geladen. Soll das Laden abgebrochen werden?")
+            .arg(QFileInfo(FLoadFileName).fileName()),
+        mtConfirmation, mbYesNo);
+    FAskingCancel = false;
+    if (!FLoading)
+        return true;
+    if (answer != mrYes) {
+        QTimer::singleShot(0, this, &TEditorTabSheet::takeLoadedBlock);
+        return false;
+    }
+    FLoad->cancel();
+    endBackgroundLoad(true);
+    return true;
+}
+
+bool TEditorTabSheet::heldBackWhileLoading(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            QTimer::singleShot(0, this, [this] { askCancelLoad(); });
+        return true;
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TEditorTabSheet::resizeEvent(QResizeEvent *event)
+{
+    if (event)
+        TzvEditorSheet::resizeEvent(event);
+    if (FProgress && FProgress->isVisible()) {
+        const int barWidth = qMin(width(), qMax(200, width() / 3));
+        const int barHeight = FProgress->sizeHint().height();
+        FProgress->setGeometry((width() - barWidth) / 2, (height() - barHeight) / 2, barWidth, barHeight);
+    }
 }
 
 bool TEditorTabSheet::offerHexView(const QString &fileName, const QString &why)
@@ -387,13 +617,30 @@ bool TEditorTabSheet::mayOverwrite(const QString &fileName)
     return answer == mrYes;
 }
 
+namespace {
+// The editor's text for a save, read in place block by block.
+class EditorTextSource : public zv::TextSource
+{
+public:
+    explicit EditorTextSource(const TZevrinSynEdit *editor) : m_editor(editor) {}
+    qint64 size() const override { return m_editor->byteLength(); }
+    QByteArrayView range(qint64 from, qint64 length) const override
+    {
+        return m_editor->rangeView(from, from + length);
+    }
+
+private:
+    const TZevrinSynEdit *m_editor;
+};
+} // namespace
+
 bool TEditorTabSheet::writeDocument(const QString &fileName, bool bindName)
 {
     if (!mayOverwrite(fileName))
         return false;
     if (FHexEdit)
         return writeHexDocument(fileName, bindName);
-    QByteArray text = FEditor->textBytes();
+    const EditorTextSource text(FEditor);
     const zv::TextEncoding encodingBefore = FDocument.encoding();
     const QString unencodable = FDocument.unencodableCharacters(text, fileName);
     if (!unencodable.isEmpty()) {
@@ -431,6 +678,9 @@ bool TEditorTabSheet::writeDocument(const QString &fileName, bool bindName)
 
 bool TEditorTabSheet::SaveFile()
 {
+    // Half a file must never replace the whole one.
+    if (FLoading)
+        return false;
     if (Filename().isEmpty())
         return SaveFileAs();
     return writeDocument(Filename(), false);
@@ -438,6 +688,8 @@ bool TEditorTabSheet::SaveFile()
 
 bool TEditorTabSheet::SaveFileAs()
 {
+    if (FLoading)
+        return false;
     const QString suggested = Filename().isEmpty() ? caption() : Filename();
     const QString chosen = FHost.saveAsName ? FHost.saveAsName(suggested) : QString();
     if (chosen.isEmpty()) {
@@ -465,7 +717,7 @@ void TEditorTabSheet::Reset(const QString &caption)
 
 void TEditorTabSheet::setOemEditor(bool value)
 {
-    if (value == FOemEditor)
+    if (value == FOemEditor || FLoading)
         return;
     QString unencodable;
     // In the hex view the bytes stay as they are; only their table changes.
@@ -546,7 +798,7 @@ void TEditorTabSheet::UpdateStatus(int what)
         // Every way a document is bound (load, reset, a recovered copy) ends
         // here, so the typed break follows the bound document.
         followLineBreak();
-        setPanel(3, QDir::toNativeSeparators(Filename()));
+        setPanel(3, FLoading ? loadProgressText() : QDir::toNativeSeparators(Filename()));
         syncHighlighterList(FEditor->Highlighter());
         emit oemStateChanged(FOemEditor);
     }
@@ -556,6 +808,9 @@ void TEditorTabSheet::UpdateStatus(int what)
 
 bool TEditorTabSheet::eventFilter(QObject *watched, QEvent *event)
 {
+    // Not read-only: that would refuse the loader's own inserts too.
+    if (FLoading && (watched == FEditor || watched == FEditor->viewport()) && heldBackWhileLoading(event))
+        return true;
     if (watched == FEditor && event->type() == QEvent::KeyPress && !FHexEdit) {
         auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;

@@ -12,14 +12,19 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QComboBox>
 #include <QLabel>
+class QProgressBar;
 class QStackedLayout;
 class THexEditor;
 class TZevrinSynEdit;
 class THighlighter;
 class TzvIniFile;
+namespace zv {
+class BackgroundLoader;
+}
 
 enum TTabSheetType { tstGeneric = 0, tstEdit, tstFilefind, tstDBase, tstTextDiff, tstFileManager };
 
@@ -149,7 +154,15 @@ public:
     // False (and nothing changed) when the file does not exist; a file that
     // cannot be read is reported and changes nothing either. In the hex view
     // the bytes are shown unchanged and read only as far as they are shown.
+    // A big file going into an empty tab is read and decoded on a worker:
+    // LoadFile returns true at once, the tab shows its progress and holds
+    // back the user's input, and loadEnded tells how it went.
     bool LoadFile(const QString &fileName);
+    // A big file is still coming in.
+    bool Loading() const { return FLoading; }
+    // Asks "Laden abbrechen?" while a file is coming in; "Ja" stops it and
+    // empties the tab (loadEnded(false)). True when no load goes on anymore.
+    bool askCancelLoad();
     bool SaveFile();
     bool SaveFileAs();
     // Empties the text and forgets the file (the last tab is reset instead of closed).
@@ -165,13 +178,25 @@ public:
     // The line and column (both from 1) the status bar shows.
     QString caretText() const;
 
+signals:
+    // A load on the worker ended: loaded (also when the file went to the hex
+    // view), or not (refused, failed or cancelled: the tab is as before).
+    void loadEnded(bool loaded);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Asks before a file another program wrote since the load or the last
     // save is overwritten; false when the user keeps it.
     bool mayOverwrite(const QString &fileName);
+    void startBackgroundLoad(const QString &fileName);
+    void takeLoadedBlock();
+    void endBackgroundLoad(bool cancelled);
+    void showLoadProgress();
+    QString loadProgressText() const;
+    bool heldBackWhileLoading(QEvent *event);
     bool writeDocument(const QString &fileName, bool bindName);
     bool writeHexDocument(const QString &fileName, bool bindName);
     bool loadHexFile(const QString &fileName);
@@ -198,6 +223,15 @@ private:
     // putting a changed text in): reaching it again leaves the text changed.
     bool FTextSavePointLost = false;
     bool FHexEdit = false;
+    bool FLoading = false;
+    std::unique_ptr<zv::BackgroundLoader> FLoad;
+    QString FLoadFileName;
+    QString FCaptionBeforeLoad;
+    THighlighter *FHighlighterBeforeLoad = nullptr;
+    bool FLoadBegun = false;
+    bool FAskingCancel = false;
+    qint64 FLoadedBytes = 0;
+    QProgressBar *FProgress = nullptr;
 };
 
 // A text tab of a desktop that has not been shown yet. It has no editor and
