@@ -33,6 +33,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -44,11 +45,25 @@ QString changedQuestionTail()
                           "verwerfen oder brechen Sie die Aktion ab.");
 }
 
+bool isHexTab(const TzvTabSheet *sheet)
+{
+    if (const auto *pending = qobject_cast<const TDesktopTabSheet *>(sheet))
+        return pending->Entry().hex;
+    const auto *edit = qobject_cast<const TEditorTabSheet *>(sheet);
+    return edit && edit->HexEdit();
+}
+
+// Paths as keys of a set, by the platform's rule for letter case.
+QString pathKey(const QString &path)
+{
+    return zv::pathCaseSensitivity() == Qt::CaseInsensitive ? path.toCaseFolded() : path;
+}
+
 QIcon iconForSheet(const TzvTabSheet *sheet, const QStyle *style)
 {
     switch (sheet->SheetType()) {
     case tstEdit:
-        if (static_cast<const TEditorTabSheet *>(sheet)->HexEdit())
+        if (isHexTab(sheet))
             return QIcon::fromTheme(QStringLiteral("text-x-hex"),
                                     style->standardIcon(QStyle::SP_DriveHDIcon));
         return QIcon::fromTheme(QStringLiteral("text-x-generic"), style->standardIcon(QStyle::SP_FileIcon));
@@ -227,10 +242,13 @@ TFileCommands::~TFileCommands()
     FWindow.LoadDesktopHandler = {};
     try {
         TzvIniFile &ini = FWindow.IniFile();
-        if (ini.ReadBool(QStringLiteral("Options"), QStringLiteral("SaveDesktop"), true))
-            zv::WriteDesktop(ini, currentDesktop());
-        else
-            ini.EraseSection(zv::kDesktopSection);
+        // A desktop not read completely is not what the tabs show: it stays.
+        if (FWindow.StoredStateRead()) {
+            if (ini.ReadBool(QStringLiteral("Options"), QStringLiteral("SaveDesktop"), true))
+                zv::WriteDesktop(ini, currentDesktop());
+            else
+                ini.EraseSection(zv::kDesktopSection);
+        }
         FHistory.Save(FWindow.IniFile());
         FProjectHistory.Save(FWindow.IniFile());
     } catch (const std::exception &) {
@@ -355,9 +373,8 @@ void TFileCommands::refreshTabText(TzvTabSheet *sheet)
     // A "&" in a file name is a character, not an accelerator.
     text.replace(QLatin1Char('&'), QLatin1String("&&"));
     pcEditor->setTabText(index, text);
-    pcEditor->setTabToolTip(index, edit && !edit->Filename().isEmpty()
-                                       ? QDir::toNativeSeparators(edit->Filename())
-                                       : sheet->caption());
+    const QString fileName = textTabFileName(sheet);
+    pcEditor->setTabToolTip(index, fileName.isEmpty() ? sheet->caption() : QDir::toNativeSeparators(fileName));
 }
 
 void TFileCommands::InsertSheet(TzvTabSheet *sheet)
@@ -493,9 +510,8 @@ bool TFileCommands::SaveActiveAs()
 
 void TFileCommands::SaveAll()
 {
-    for (TzvTabSheet *sheet : Sheets())
-        if (auto *edit = qobject_cast<TEditorTabSheet *>(sheet))
-            edit->SaveFile();
+    for (TEditorTabSheet *edit : TextSheets())
+        edit->SaveFile();
 }
 
 // ------------------------------------------------------------------- closing
@@ -615,6 +631,12 @@ zv::DesktopLayout TFileCommands::currentDesktop() const
 {
     zv::DesktopLayout layout;
     for (TzvTabSheet *sheet : Sheets()) {
+        if (auto *pending = qobject_cast<TDesktopTabSheet *>(sheet)) {
+            if (sheet == CurrentSheet())
+                layout.active = layout.entries.size();
+            layout.entries.append(pending->Entry());
+            continue;
+        }
         auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
         if (!edit || edit->Filename().isEmpty())
             continue;
@@ -666,33 +688,122 @@ void TFileCommands::LoadDesktop(const QString &fileName, bool closeOpenTabs)
     if (closeOpenTabs && !layout.entries.isEmpty())
         CloseAll(); // a cancelled question keeps the tabs; the desktop is added to them
 
+    QSet<QString> open;
+    for (TzvTabSheet *sheet : Sheets())
+        if (const QString name = textTabFileName(sheet); !name.isEmpty())
+            open.insert(pathKey(name));
+    // An empty active text tab gives its place to the desktop's tabs.
+    QPointer<TEditorTabSheet> empty = CurrentEditSheet();
+    if (empty && (!empty->isEmpty() || empty->ContentChanged()))
+        empty = nullptr;
+
+    // The tabs come in unread: a desktop of thousands of files is there at
+    // once, and a file is read when its tab is first shown.
+    int at = pcEditor->count() == 0 ? 0 : pcEditor->currentIndex() + 1;
     QList<int> loaded;
-    QHash<int, TEditorTabSheet *> sheetOf;
+    QHash<int, TzvTabSheet *> sheetOf;
     for (const zv::DesktopEntry &entry : std::as_const(layout.entries)) {
-        const QList<TzvTabSheet *> sheets = Sheets();
-        const bool open = std::any_of(sheets.cbegin(), sheets.cend(), [&](TzvTabSheet *sheet) {
-            auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
-            return edit && zv::samePath(edit->Filename(), entry.fileName);
-        });
-        if (open)
+        if (FWindow.Leaving())
+            break;
+        const QString key = pathKey(entry.fileName);
+        if (open.contains(key))
             continue;
-        TEditorTabSheet *sheet = OpenEditorTab(entry.fileName, entry.hex);
-        if (!sheet)
-            continue;
-        if (!entry.hex) {
-            TZevrinSynEdit *editor = sheet->Editor();
-            for (const zv::DesktopBookmark &mark : entry.bookmarks)
-                editor->SetBookMark(mark.number, mark.line - 1, mark.column - 1);
-            editor->setCaret(entry.line - 1, entry.column - 1);
-            editor->ensureCursorVisible();
-        }
+        open.insert(key);
+        auto *pending = new TDesktopTabSheet(entry);
+        attachSheet(pending, at++);
         loaded << entry.number;
-        sheetOf.insert(entry.number, sheet);
+        sheetOf.insert(entry.number, pending);
     }
     const int active = zv::ChooseActiveEntry(loaded, layout.active);
-    if (TEditorTabSheet *sheet = sheetOf.value(active))
+    if (TzvTabSheet *sheet = sheetOf.value(active)) {
         pcEditor->setCurrentWidget(sheet);
+        if (empty && pcEditor->indexOf(empty) >= 0 && empty.data() != CurrentSheet() && empty->isEmpty()
+            && !empty->ContentChanged()) {
+            const QSignalBlocker block(pcEditor);
+            removeSheet(empty);
+        }
+    }
     FWindow.UpdateItems();
+}
+
+QString TFileCommands::textTabFileName(const TzvTabSheet *sheet)
+{
+    if (const auto *pending = qobject_cast<const TDesktopTabSheet *>(sheet))
+        return pending->Filename();
+    const auto *edit = qobject_cast<const TEditorTabSheet *>(sheet);
+    return edit ? edit->Filename() : QString();
+}
+
+TEditorTabSheet *TFileCommands::loadDesktopTab(TDesktopTabSheet *pending)
+{
+    const zv::DesktopEntry entry = pending->Entry();
+    TEditorTabSheet *sheet = createEditorSheet(pending->caption());
+    sheet->setHexEdit(entry.hex);
+    // A file gone since, or one the user does not want in the hex view, is
+    // left out as a missing desktop entry is.
+    const bool read = sheet->LoadFile(entry.fileName);
+    const int index = pcEditor->indexOf(pending);
+    if (!read || index < 0) {
+        delete sheet;
+        if (index >= 0) {
+            const QSignalBlocker block(pcEditor);
+            removeSheet(pending);
+        }
+        return nullptr;
+    }
+    {
+        const QSignalBlocker block(pcEditor);
+        const bool current = pcEditor->currentIndex() == index;
+        removeSheet(pending);
+        attachSheet(sheet, index);
+        if (current)
+            pcEditor->setCurrentIndex(index);
+    }
+    if (!entry.hex) {
+        TZevrinSynEdit *editor = sheet->Editor();
+        for (const zv::DesktopBookmark &mark : entry.bookmarks)
+            editor->SetBookMark(mark.number, mark.line - 1, mark.column - 1);
+        editor->setCaret(entry.line - 1, entry.column - 1);
+        editor->ensureCursorVisible();
+    }
+    return sheet;
+}
+
+void TFileCommands::loadCurrentDesktopTab()
+{
+    while (auto *pending = qobject_cast<TDesktopTabSheet *>(pcEditor->currentWidget())) {
+        if (FWindow.Leaving() || loadDesktopTab(pending))
+            break;
+    }
+    if (pcEditor->count() == 0) {
+        const QSignalBlocker block(pcEditor);
+        NewFile();
+    }
+}
+
+QList<TEditorTabSheet *> TFileCommands::TextSheets()
+{
+    QList<TEditorTabSheet *> result;
+    for (TzvTabSheet *sheet : Sheets()) {
+        if (auto *pending = qobject_cast<TDesktopTabSheet *>(sheet))
+            sheet = loadDesktopTab(pending);
+        if (auto *edit = qobject_cast<TEditorTabSheet *>(sheet))
+            result << edit;
+    }
+    return result;
+}
+
+TEditorTabSheet *TFileCommands::UnchangedTextTab(const QString &fileName)
+{
+    for (TzvTabSheet *sheet : Sheets()) {
+        if (!zv::samePath(textTabFileName(sheet), fileName))
+            continue;
+        if (auto *pending = qobject_cast<TDesktopTabSheet *>(sheet))
+            return loadDesktopTab(pending);
+        if (auto *edit = qobject_cast<TEditorTabSheet *>(sheet); edit && !edit->ContentChanged())
+            return edit;
+    }
+    return nullptr;
 }
 
 QString TFileCommands::runSessionDialog(bool save)
@@ -765,6 +876,7 @@ void TFileCommands::CheckFileChanged()
 
 void TFileCommands::onCurrentTabChanged()
 {
+    loadCurrentDesktopTab();
     if (TzvTabSheet *sheet = CurrentSheet()) {
         CheckFileChanged();
         sheet->UpdateStatus(usAll);

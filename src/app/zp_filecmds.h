@@ -40,6 +40,12 @@ public:
     bool CurrentEditorInHexMode() const;
 
     QList<TzvTabSheet *> Sheets() const;
+    // The text tabs with their text: a desktop tab not read yet is read
+    // first. Every command that needs the text of tabs it does not show
+    // goes through these.
+    QList<TEditorTabSheet *> TextSheets();
+    // The unchanged text tab of that file (read first if need be), or none.
+    TEditorTabSheet *UnchangedTextTab(const QString &fileName);
     int NewFileCounter() const { return FNewFileCounter; }
     TFileHistory &FileHistory() { return FHistory; }
     TFileHistory &ProjectHistory() { return FProjectHistory; }
@@ -109,6 +115,12 @@ private:
     QString runSaveDialog(const QString &suggested);
     QString runSessionDialog(bool save);
     zv::DesktopLayout currentDesktop() const;
+    // The file of a text tab, read or not; empty for other tabs.
+    static QString textTabFileName(const TzvTabSheet *sheet);
+    // Puts the read tab in the unread one's place; none (and the tab gone)
+    // when its file cannot be read any more.
+    TEditorTabSheet *loadDesktopTab(TDesktopTabSheet *pending);
+    void loadCurrentDesktopTab();
     TEditorSheetHost sheetHost();
 
     TwZevrinPadMain &FWindow;

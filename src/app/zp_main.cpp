@@ -428,18 +428,21 @@ bool TwZevrinPadMain::eventFilter(QObject *watched, QEvent *event)
 
 void TwZevrinPadMain::ProcessParameters(const QStringList &arguments)
 {
+    FStoredStateRead = false;
     QStringList files;
     for (const QString &arg : arguments)
         files << zv::stripEnclosingQuotes(arg);
     zv::OpenFileList(files, true, *this, QDir::currentPath());
-    if (FIniFile->ReadBool(QStringLiteral("Options"), QStringLiteral("SaveDesktop"), true))
+    if (!FLeaving && FIniFile->ReadBool(QStringLiteral("Options"), QStringLiteral("SaveDesktop"), true))
         LoadDesktop(QString(), false);
+    // A desktop whose reading a termination cut short stays as it is stored.
+    FStoredStateRead = !FLeaving;
 }
 
 void TwZevrinPadMain::LoadFile(const QString &fileName, bool hex)
 {
     // The document tabs serve this once they are attached.
-    if (LoadFileHandler)
+    if (LoadFileHandler && !FLeaving)
         LoadFileHandler(fileName, hex);
 }
 

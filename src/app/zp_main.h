@@ -49,6 +49,14 @@ public:
     // Opens the files, projects and start folder of the process command line,
     // then the automatic desktop.
     void ProcessParameters(const QStringList &arguments);
+    // False from the start of ProcessParameters until the automatic desktop
+    // has been read completely: until then the desktop stored is not the one
+    // shown and must not be written over.
+    bool StoredStateRead() const { return FStoredStateRead; }
+    // A termination request: from now on nothing more is opened, and the
+    // program body leaves instead of entering (or going on with) its start.
+    void BeginLeaving() { FLeaving = true; }
+    bool Leaving() const { return FLeaving; }
 
     void LoadFile(const QString &fileName, bool hex = false) override;
     // Set by the document tabs; LoadFile hands every file to it.
@@ -206,6 +214,8 @@ private:
     bool FMacroRecorded = false;
     bool FPreviewShown = false;
     bool FSettingsWritten = false;
+    bool FStoredStateRead = true;
+    bool FLeaving = false;
     bool FDefaultDockSizes = true; // no stored layout: size the panels when first shown
 
     QStackedWidget *nbMain = nullptr;

@@ -1,6 +1,8 @@
 #include "zp_recovery.h"
 
 #include "durable_io.h"
+#include "file_stamp.h"
+#include "hex_editor.h"
 #include "interrupted_saves.h"
 #include "paths.h"
 #include "zl_ini.h"
@@ -21,8 +23,11 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -32,12 +37,14 @@
 
 namespace {
 const QString kOptions = QStringLiteral("Options");
+constexpr int kFailureNoticeMs = 60000;
 
 QString describe(const zv::RecoveryCopy &copy)
 {
     const QString name = copy.fileName.isEmpty() ? copy.caption : QDir::toNativeSeparators(copy.fileName);
-    return QStringLiteral("%1  (%2, %3 Bytes)")
-        .arg(name, QLocale().toString(copy.written, QLocale::ShortFormat), QLocale().toString(copy.textBytes));
+    return QStringLiteral("%1  (%2%3, %4 Bytes)")
+        .arg(name, copy.hex ? QStringLiteral("Hex-Ansicht, ") : QString(),
+             QLocale().toString(copy.written, QLocale::ShortFormat), QLocale().toString(copy.textBytes));
 }
 
 #ifdef Q_OS_UNIX
@@ -170,6 +177,7 @@ void TRecoveryCommands::attach(TEditorTabSheet *sheet)
         if (updated & QsciScintillaBase::SC_UPDATE_CONTENT)
             onContentMaybeChanged(sheet);
     });
+    connect(sheet->HexEditor(), &THexEditor::changed, this, [this, sheet] { onContentMaybeChanged(sheet); });
     connect(sheet, &TzvTabSheet::captionChanged, this, [this, sheet] { onChangedMark(sheet); });
     connect(sheet, &QObject::destroyed, this, [this, sheet] {
         const auto it = FEntries.find(sheet);
@@ -191,7 +199,10 @@ void TRecoveryCommands::onContentMaybeChanged(TEditorTabSheet *sheet)
     const auto it = FEntries.find(sheet);
     if (it == FEntries.end() || FIntervalSeconds == 0 || !sheet->ContentChanged())
         return;
-    it->timer->start(FIntervalMs);
+    if (!it->uncopiedSince.isValid())
+        it->uncopiedSince.start();
+    const qint64 due = qMax<qint64>(0, FIntervalMs - it->uncopiedSince.elapsed());
+    it->timer->start(int(qMin<qint64>(FIntervalMs, due)));
 }
 
 void TRecoveryCommands::onChangedMark(TEditorTabSheet *sheet)
@@ -205,18 +216,19 @@ void TRecoveryCommands::onChangedMark(TEditorTabSheet *sheet)
 void TRecoveryCommands::writeCopy(TEditorTabSheet *sheet)
 {
     const auto it = FEntries.find(sheet);
-    // The hex view keeps its bytes elsewhere; its document is not copied.
-    if (it == FEntries.end() || FIntervalSeconds == 0 || !sheet->ContentChanged() || sheet->HexEdit())
+    if (it == FEntries.end() || FIntervalSeconds == 0 || !sheet->ContentChanged())
         return;
+    it->timer->stop();
+    it->uncopiedSince.invalidate();
     zv::RecoveryCopy meta;
     meta.fileName = sheet->Filename();
     meta.caption = sheet->caption();
     meta.encoding = sheet->document().encoding();
     meta.lineBreak = sheet->lineBreak();
-    const QByteArray text = sheet->Editor()->textBytes();
+    const QByteArray text = sheet->HexEdit() ? hexEdits(sheet, &meta) : sheet->Editor()->textBytes();
     it->queued = true;
     zv::RecoveryStore *store = FStore.get();
-    FWorker.start([store, id = it->id, meta, text, lastHash = it->lastHash] {
+    FWorker.start([this, store, id = it->id, meta, text, lastHash = it->lastHash] {
         QCryptographicHash hash(QCryptographicHash::Md5);
         hash.addData(text);
         hash.addData(meta.fileName.toUtf8());
@@ -225,11 +237,47 @@ void TRecoveryCommands::writeCopy(TEditorTabSheet *sheet)
         if (digest == *lastHash)
             return;
         QString cause;
-        if (store->write(id, meta, text, &cause))
+        const bool ok = store->write(id, meta, text, &cause);
+        if (ok)
             *lastHash = digest;
         else
             qWarning("Wiederherstellungskopie nicht geschrieben: %s", qPrintable(cause));
+        // Dropped unseen when the commands are gone; they wait for this worker.
+        QMetaObject::invokeMethod(this, [this, ok, cause] { copyWritten(ok, cause); }, Qt::QueuedConnection);
     });
+}
+
+void TRecoveryCommands::copyWritten(bool ok, const QString &cause)
+{
+    if (ok) {
+        FFailureShown = false;
+        return;
+    }
+    if (std::exchange(FFailureShown, true))
+        return;
+    FWindow.statusBar()->showMessage(
+        QStringLiteral("Die Wiederherstellungskopie kann nicht geschrieben werden (%1). Ungespeicherte "
+                       "Änderungen sind nicht geschützt.")
+            .arg(cause),
+        kFailureNoticeMs);
+}
+
+QByteArray TRecoveryCommands::hexEdits(TEditorTabSheet *sheet, zv::RecoveryCopy *meta)
+{
+    // Edits against the file keep the copy as small as the edits, whatever
+    // the file's size; bytes that are in no file go into the copy whole.
+    const zv::HexBuffer &buffer = sheet->HexEditor()->buffer();
+    meta->hex = true;
+    if (buffer.origin() == zv::HexBuffer::Origin::File && zv::samePath(buffer.originalPath(), sheet->Filename())) {
+        meta->fileSize = buffer.originalSize();
+        meta->fileTimeNs = buffer.originalStamp().mtimeNs;
+        return zv::encodePieceList(buffer.pieceList());
+    }
+    zv::HexPieceList whole;
+    whole.added = buffer.readAll();
+    if (!whole.added.isEmpty())
+        whole.pieces.push_back({true, 0, whole.added.size()});
+    return zv::encodePieceList(whole);
 }
 
 void TRecoveryCommands::dropCopy(TEditorTabSheet *sheet)
@@ -238,6 +286,7 @@ void TRecoveryCommands::dropCopy(TEditorTabSheet *sheet)
     if (it == FEntries.end())
         return;
     it->timer->stop();
+    it->uncopiedSince.invalidate();
     if (!it->queued)
         return;
     it->queued = false;
@@ -268,7 +317,10 @@ void TRecoveryCommands::Terminate()
     if (FTerminating)
         return;
     FTerminating = true;
+    FWindow.BeginLeaving();
     WriteAllNow();
+    // Ends every event loop, a modal question's included; the program body
+    // then leaves instead of going on with its start.
     if (quit)
         quit();
 }
@@ -277,10 +329,10 @@ void TRecoveryCommands::OfferLeftovers()
 {
     offerInterruptedSaves();
     const QList<zv::RecoveryCopy> copies = FStore->leftovers();
-    if (copies.isEmpty())
+    if (copies.isEmpty() || FTerminating)
         return;
     TwRecovery dialog(copies, &FWindow);
-    if (ExecModal(dialog) != QDialog::Accepted)
+    if (ExecModal(dialog) != QDialog::Accepted || FTerminating)
         return;
     const QList<bool> wanted = dialog.Restore();
     for (qsizetype i = 0; i < copies.size(); ++i) {
@@ -293,47 +345,109 @@ void TRecoveryCommands::OfferLeftovers()
                               mtError, mbOKOnly);
                 continue;
             }
-            restore(copy);
+            if (!(copy.hex ? restoreHex(copy) : restore(copy)))
+                continue; // told why; the copy stays for another try
         }
         zv::RecoveryStore::discard(copy);
     }
 }
 
-void TRecoveryCommands::restore(const zv::RecoveryCopy &copy)
+TEditorTabSheet *TRecoveryCommands::tabFor(const zv::RecoveryCopy &copy)
 {
     // The file's own unchanged tab (the desktop may have opened it) takes the
     // text, else an empty untitled one, else a new tab.
-    TEditorTabSheet *sheet = nullptr;
-    for (TzvTabSheet *open : FFiles.Sheets()) {
-        auto *edit = qobject_cast<TEditorTabSheet *>(open);
-        if (edit && !edit->ContentChanged() && !edit->HexEdit() && !copy.fileName.isEmpty()
-            && zv::samePath(edit->Filename(), copy.fileName))
-            sheet = edit;
-    }
+    TEditorTabSheet *sheet = copy.fileName.isEmpty() ? nullptr : FFiles.UnchangedTextTab(copy.fileName);
     TEditorTabSheet *active = FFiles.CurrentEditSheet();
     if (!sheet && active && active->Filename().isEmpty() && active->isEmpty() && !active->ContentChanged())
         sheet = active;
     if (!sheet)
         sheet = FFiles.OpenEditorTab(QString(), false);
+    return sheet;
+}
+
+void TRecoveryCommands::finishRestore(TEditorTabSheet *sheet)
+{
+    sheet->setContentChanged(true);
+    sheet->UpdateStatus(usAll);
+    // The restored document gets its own copy at once, before the old one goes.
+    attachNewSheets();
+    writeCopy(sheet);
+    WaitForWrites();
+}
+
+bool TRecoveryCommands::restore(const zv::RecoveryCopy &copy)
+{
+    TEditorTabSheet *sheet = tabFor(copy);
     if (!sheet)
-        return;
+        return false;
+    if (sheet->HexEdit() && !sheet->setHexEdit(false))
+        return false;
     sheet->document().bindWithoutLoading(copy.fileName, copy.encoding, copy.lineBreak);
     if (!copy.fileName.isEmpty()) {
         sheet->setFilename(copy.fileName);
         sheet->setCaption(QFileInfo(copy.fileName).fileName());
     }
     sheet->Editor()->setTextBytes(copy.utf8);
-    sheet->setContentChanged(true);
-    sheet->UpdateStatus(usAll);
-    // The restored text gets its own copy at once, before the old one goes.
-    attachNewSheets();
-    writeCopy(sheet);
-    WaitForWrites();
+    finishRestore(sheet);
+    return true;
+}
+
+bool TRecoveryCommands::restoreHex(const zv::RecoveryCopy &copy)
+{
+    const QString copyName = QDir::toNativeSeparators(copy.path);
+    zv::HexPieceList edits;
+    if (!zv::decodePieceList(copy.utf8, &edits)) {
+        MessageDialog(QStringLiteral("Die Bytes können nicht wiederhergestellt werden."),
+                      QStringLiteral("Die Kopie %1 ist beschädigt; sie bleibt liegen.").arg(copyName), mtError,
+                      mbOKOnly);
+        return false;
+    }
+    const bool againstFile = copy.fileSize >= 0;
+    if (againstFile) {
+        // The edits name places in the file as it was; in another file they
+        // would put bytes anywhere.
+        const zv::FileStamp now = zv::fileStamp(copy.fileName);
+        if (!now.exists || now.size != copy.fileSize || now.mtimeNs != copy.fileTimeNs) {
+            MessageDialog(QStringLiteral("Die Bytes können nicht wiederhergestellt werden."),
+                          QStringLiteral("Die Datei %1 wurde verändert oder gelöscht, nachdem die Kopie der "
+                                         "Änderungen in der Hex-Ansicht geschrieben wurde; die Änderungen passen "
+                                         "nicht mehr zu ihr. Die Kopie %2 bleibt liegen.")
+                              .arg(QDir::toNativeSeparators(copy.fileName), copyName),
+                          mtError, mbOKOnly);
+            return false;
+        }
+    }
+    TEditorTabSheet *sheet = tabFor(copy);
+    if (!sheet || !sheet->setHexEdit(true))
+        return false;
+    if (againstFile) {
+        if (!sheet->LoadFile(copy.fileName))
+            return false;
+        sheet->setCaption(QFileInfo(copy.fileName).fileName());
+    } else {
+        sheet->HexEditor()->setData(QByteArray());
+        if (!copy.fileName.isEmpty()) {
+            sheet->document().bindWithoutLoading(copy.fileName, copy.encoding, copy.lineBreak);
+            sheet->setFilename(copy.fileName);
+            sheet->setCaption(QFileInfo(copy.fileName).fileName());
+        }
+    }
+    if (!sheet->HexEditor()->restoreEdits(edits)) {
+        MessageDialog(QStringLiteral("Die Bytes können nicht wiederhergestellt werden."),
+                      QStringLiteral("Die Kopie %1 passt nicht zur Datei %2; sie bleibt liegen.")
+                          .arg(copyName, QDir::toNativeSeparators(copy.fileName)),
+                      mtError, mbOKOnly);
+        return false;
+    }
+    finishRestore(sheet);
+    return true;
 }
 
 void TRecoveryCommands::offerInterruptedSaves()
 {
     for (const zv::InterruptedSave &save : zv::findInterruptedSaves()) {
+        if (FTerminating)
+            return;
         const int answer = MessageDialog(
             QStringLiteral("Eine Speicherung wurde unterbrochen."),
             QStringLiteral("Beim Speichern von %1 wurde das Programm beendet; die Datei ist unvollständig. "
@@ -341,6 +455,8 @@ void TRecoveryCommands::offerInterruptedSaves()
                            "\"Nein\" behält die Datei, wie sie ist, und löscht die Kopie.")
                 .arg(QDir::toNativeSeparators(save.target), QDir::toNativeSeparators(save.copy)),
             mtWarning, mbYesNoCancel);
+        if (FTerminating)
+            return;
         if (answer == mrYes) {
             QString error;
             if (!zv::restoreInterruptedSave(save, &error))

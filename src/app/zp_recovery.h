@@ -4,21 +4,31 @@
 //
 // - A changed text document (named or untitled) gets a copy
 //   Options/RecoveryInterval seconds (default 30, 0 = off) after its last
-//   change. The text is taken on the main thread; the copy is written on one
-//   worker thread, so typing never waits for the disk.
+//   change, and while it keeps changing no later than that interval after
+//   the first change the newest copy lacks. The text is taken on the main
+//   thread; the copy is written on one worker thread, so typing never waits
+//   for the disk.
+// - A copy that can be written nowhere is told once in the status bar; the
+//   next copy that succeeds allows the next notice.
 // - The copy goes when the document becomes unchanged (saved, reloaded,
 //   undone to its saved state) or its tab is closed without saving.
 // - SIGTERM and SIGHUP write every copy at once and then leave like closing
 //   the window without questions: settings, desktop and history are written
 //   by the usual destruction; the copies stay for the next start.
+// - A document in the hex view is copied as its edits against the file
+//   (the piece list and the added bytes, with the file's size and time);
+//   bytes that are in no file (a new hex document, a text shown as bytes)
+//   go into the copy whole.
 // - At start, copies left by an ended session are listed in the dialog
 //   "Wiederherstellung": each is restored into a changed tab or discarded;
-//   nothing is written over a file. Interrupted in-place saves are offered
+//   nothing is written over a file. Edits whose file changed since are
+//   refused with a message and kept. Interrupted in-place saves are offered
 //   too.
 
 #include "recovery_store.h"
 #include "zl_forms.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -80,6 +90,9 @@ private:
     {
         QString id;
         QTimer *timer = nullptr;
+        // Runs from the first change the newest copy lacks: the copy is due
+        // one interval later, however often the text changes meanwhile.
+        QElapsedTimer uncopiedSince;
         bool queued = false; // a copy exists or is on its way
         std::shared_ptr<QByteArray> lastHash; // touched by the worker only
     };
@@ -90,7 +103,15 @@ private:
     void onChangedMark(TEditorTabSheet *sheet);
     void writeCopy(TEditorTabSheet *sheet);
     void dropCopy(TEditorTabSheet *sheet);
-    void restore(const zv::RecoveryCopy &copy);
+    // Called on the main thread with the outcome of each copy.
+    void copyWritten(bool ok, const QString &cause);
+    // The hex view's edits for a copy; fills the copy's hex fields.
+    QByteArray hexEdits(TEditorTabSheet *sheet, zv::RecoveryCopy *meta);
+    // False when the copy could not be put back (the user was told why).
+    bool restore(const zv::RecoveryCopy &copy);
+    bool restoreHex(const zv::RecoveryCopy &copy);
+    TEditorTabSheet *tabFor(const zv::RecoveryCopy &copy);
+    void finishRestore(TEditorTabSheet *sheet);
     void offerInterruptedSaves();
     void installTerminationSignals();
 
@@ -102,5 +123,6 @@ private:
     int FIntervalSeconds = kDefaultIntervalSeconds;
     int FIntervalMs = kDefaultIntervalSeconds * 1000;
     bool FTerminating = false;
+    bool FFailureShown = false;
     QPointer<QSocketNotifier> FSignalNotifier;
 };

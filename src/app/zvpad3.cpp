@@ -80,7 +80,13 @@ int main(int argc, char **argv)
                       error + QStringLiteral("\n\nDas Programm arbeitet mit den Vorgaben; die Datei "
                                              "bleibt unverändert."),
                       mtWarning, mbOKOnly);
-    mainWindow.ProcessParameters(args);
-    program.Recovery().OfferLeftovers();
+    // A termination request ends every event loop, also a question's at
+    // start; the start then goes no further.
+    if (!mainWindow.Leaving())
+        mainWindow.ProcessParameters(args);
+    if (!mainWindow.Leaving())
+        program.Recovery().OfferLeftovers();
+    if (mainWindow.Leaving())
+        return 0;
     return app.exec();
 }

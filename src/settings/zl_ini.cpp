@@ -629,8 +629,16 @@ void TzvIniFile::WriteString(const QString &section, const QString &ident, const
         line = classify(line.name + u'=' + stored);
         s->modified = true;
     } else {
-        s->body.insert(s->insertionPoint(), classify(identName + u'=' + stored));
-        s->reindex();
+        // Every key line lies before the insertion point, so the index only
+        // grows: a section of thousands of new keys (a desktop) is written
+        // without indexing it anew for each one.
+        const qsizetype at = s->insertionPoint();
+        s->body.insert(at, classify(identName + u'=' + stored));
+        const IniLine &line = s->body[at];
+        if (line.kind == IniLine::Key && !s->keys.contains(line.key)) {
+            s->keys.insert(line.key, at);
+            s->keyOrder.append(at);
+        }
         s->modified = true;
     }
     d->dirty = true;

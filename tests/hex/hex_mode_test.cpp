@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -113,6 +114,65 @@ TEST_F(HexMode, ToggleShowsTheFileBytesAndComesBackUnchanged)
     EXPECT_TRUE(sheet()->ContentChanged());
     EXPECT_EQ(panel(1), QStringLiteral("Geändert"));
     trigger("acViewHex");
+    EXPECT_TRUE(sheet()->ContentChanged());
+}
+
+// The switches put the text into the editor again, which leaves the editor
+// a save point of its own; an edit made after them and undone reaches that
+// point, and the document must not count as saved there.
+TEST_F(HexMode, ChangedMarkIsNotLostByUndoingToASwitchesSavePoint)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<const char *> commands;
+    } cases[] = {
+        {"hex on and off", {"acViewHex", "acViewHex"}},
+        {"OEM", {"acFormatOem"}},
+        {"OEM on and off", {"acFormatOem", "acFormatOem"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The byte E4 reads differently through the ANSI and the OEM table.
+        const QString path = file(QStringLiteral("mark%1.txt").arg(n++), "x\xE4y\n");
+        files().LoadFile(path, false);
+        ASSERT_TRUE(sheet());
+        sheet()->Editor()->setCaret(0, 0);
+        sheet()->Editor()->replaceSelectionBytes("A");
+        ASSERT_TRUE(sheet()->ContentChanged());
+        for (const char *command : c.commands)
+            trigger(command);
+        ASSERT_FALSE(sheet()->HexEdit());
+        EXPECT_TRUE(sheet()->ContentChanged());
+        sheet()->Editor()->replaceSelectionBytes("B");
+        sheet()->Editor()->undo();
+        EXPECT_TRUE(sheet()->ContentChanged());
+        EXPECT_EQ(panel(1), QStringLiteral("Geändert"));
+        EXPECT_TRUE(program->Window().pcEditorWidget()->tabText(program->Window().pcEditorWidget()->currentIndex()).endsWith('*'));
+        // Saving makes the state saved again, and undo then leaves it.
+        ASSERT_TRUE(sheet()->SaveFile());
+        EXPECT_FALSE(sheet()->ContentChanged());
+        sheet()->Editor()->replaceSelectionBytes("C");
+        sheet()->Editor()->undo();
+        EXPECT_FALSE(sheet()->ContentChanged());
+    }
+}
+
+// A cancelled Save As marks the text changed; undo and redo cannot reach a
+// state that counts as saved after that.
+TEST_F(HexMode, ChangedMarkOfACancelledSaveAsSurvivesUndo)
+{
+    const QString path = file(QStringLiteral("cancel.txt"), "abc\n");
+    files().LoadFile(path, false);
+    sheet()->Editor()->replaceSelectionBytes("A");
+    sheet()->Editor()->undo();
+    ASSERT_FALSE(sheet()->ContentChanged());
+    dialogs->on<QFileDialog>([](QFileDialog &) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(sheet()->SaveFileAs());
+    ASSERT_TRUE(sheet()->ContentChanged());
+    sheet()->Editor()->redo();
+    sheet()->Editor()->undo();
     EXPECT_TRUE(sheet()->ContentChanged());
 }
 
@@ -268,8 +328,8 @@ TEST_F(HexMode, DesktopEntriesKeepTheHexView)
     files().CloseAll();
     files().LoadDesktop(desktop, false);
     TEditorTabSheet *reopened = nullptr;
-    for (TzvTabSheet *s : files().Sheets())
-        if (auto *edit = qobject_cast<TEditorTabSheet *>(s); edit && edit->Filename() == bin)
+    for (TEditorTabSheet *edit : files().TextSheets()) // a tab not shown yet is read here
+        if (edit->Filename() == bin)
             reopened = edit;
     ASSERT_TRUE(reopened);
     EXPECT_TRUE(reopened->HexEdit());

@@ -10,6 +10,7 @@
 #include "zp_filecmds.h"
 #include "zp_main.h"
 #include "zp_syn.h"
+#include "desktop/desktop_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,6 +78,12 @@ protected:
         return result;
     }
     void type(const QString &text) { files->CurrentEditor()->replaceSelectionBytes(text.toUtf8()); }
+    // Text tabs that have read their file (closed ones are freed first).
+    qsizetype readTabs() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window->findChildren<TEditorTabSheet *>().size();
+    }
 
     QTemporaryDir dir;
     zvtest::TemporaryHome home{dir}; // settings of its own
@@ -326,7 +333,9 @@ TEST_F(FileCommands, DesktopRoundTripKeepsCaretsBookmarksAndActiveTab)
     ASSERT_EQ(captions(), (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(files->CurrentSheet()->caption(), "b.txt");
     EXPECT_EQ(files->CurrentEditor()->caretLine(), 5);
+    tabs()->setCurrentIndex(0); // a desktop tab reads its file when first shown
     auto *first = qobject_cast<TEditorTabSheet *>(tabs()->widget(0));
+    ASSERT_TRUE(first);
     int line = 0, column = 0;
     ASSERT_TRUE(first->Editor()->GetBookMark(3, &line, &column));
     EXPECT_EQ(line, 11);
@@ -337,6 +346,107 @@ TEST_F(FileCommands, DesktopRoundTripKeepsCaretsBookmarksAndActiveTab)
     QFile::remove(b);
     files->LoadDesktop(session, false);
     EXPECT_EQ(captions(), (QStringList{"a.txt", "b.txt"}));
+}
+
+// A desktop of many files is there at once: only the tab shown reads
+// its file, the others keep their stored entries and give them back
+// unchanged, and a command that needs their text reads them first.
+TEST_F(FileCommands, DesktopOfManyFilesReadsOnlyTheShownTabAndWritesTheRestBackUnchanged)
+{
+    constexpr int kFiles = 300;
+    zv::DesktopLayout layout;
+    for (int i = 0; i < kFiles; ++i) {
+        zv::DesktopEntry entry;
+        entry.fileName = file(QStringLiteral("f%1.txt").arg(i), QStringLiteral("one\ntwo %1\nthree\n").arg(i).toUtf8());
+        entry.hex = i % 100 == 7;
+        if (!entry.hex) {
+            entry.line = 1 + i % 3;
+            entry.column = 1 + i % 3;
+            if (i % 2)
+                entry.bookmarks = {{3, 2, 2}, {7, 3, 1}};
+        }
+        layout.entries << entry;
+    }
+    layout.active = 151;
+    const QString session = dir.filePath("many.zpd");
+    {
+        TzvIniFile ini(session, {});
+        zv::WriteDesktop(ini, layout);
+    }
+    const QByteArray stored = readBytes(session);
+
+    files->LoadDesktop(session, false);
+    ASSERT_EQ(tabs()->count(), kFiles); // the empty untitled tab gave its place
+    EXPECT_EQ(readTabs(), 1);
+    EXPECT_EQ(window->findChildren<TZevrinSynEdit *>().size(), 1);
+    ASSERT_TRUE(files->CurrentEditSheet());
+    EXPECT_EQ(files->CurrentEditSheet()->Filename(), layout.entries[151].fileName);
+    EXPECT_EQ(files->CurrentEditor()->caretLine(), 1);
+    EXPECT_EQ(files->CurrentEditor()->caretColumn(), 1);
+
+    const QString again = dir.filePath("again.zpd");
+    files->SaveDesktop(again);
+    EXPECT_EQ(readBytes(again), stored);
+
+    // Showing a tab reads it, with its stored caret and bookmarks.
+    tabs()->setCurrentIndex(43);
+    TEditorTabSheet *shown = files->CurrentEditSheet();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Filename(), layout.entries[43].fileName);
+    EXPECT_TRUE(shown->Editor()->textBytes().contains("two 43"));
+    int line = 0, column = 0;
+    ASSERT_TRUE(shown->Editor()->GetBookMark(7, &line, &column));
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(readTabs(), 2);
+    tabs()->setCurrentIndex(151);
+    files->SaveDesktop(again);
+    EXPECT_EQ(readBytes(again), stored);
+}
+
+// Commands that need the text of every tab (save all, the tabs' texts)
+// read the desktop tabs nobody has shown yet.
+TEST_F(FileCommands, TabsNotShownYetAreReadForCommandsThatNeedTheirText)
+{
+    zv::DesktopLayout layout;
+    for (int i = 0; i < 4; ++i) {
+        zv::DesktopEntry entry;
+        entry.fileName = file(QStringLiteral("t%1.txt").arg(i), QStringLiteral("needle %1\n").arg(i).toUtf8());
+        layout.entries << entry;
+    }
+    layout.active = 0;
+    const QString session = dir.filePath("few.zpd");
+    {
+        TzvIniFile ini(session, {});
+        zv::WriteDesktop(ini, layout);
+    }
+    files->LoadDesktop(session, false);
+    ASSERT_EQ(readTabs(), 1);
+
+    QStringList found;
+    for (TEditorTabSheet *sheet : files->TextSheets())
+        if (sheet->Editor()->textBytes().contains("needle 2"))
+            found << sheet->Filename();
+    EXPECT_EQ(found, QStringList{layout.entries[2].fileName});
+    EXPECT_EQ(readTabs(), 4);
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+    EXPECT_EQ(captions(), (QStringList{"t0.txt", "t1.txt", "t2.txt", "t3.txt"}));
+
+    // Save all writes every tab, so none may be left out for not being read.
+    files->LoadDesktop(session, true);
+    ASSERT_EQ(readTabs(), 1);
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    for (const zv::DesktopEntry &entry : std::as_const(layout.entries)) {
+        QFile f(entry.fileName);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    files->SaveAll();
+    for (int i = 0; i < layout.entries.size(); ++i) {
+        const QString name = layout.entries[i].fileName;
+        EXPECT_GT(QFileInfo(name).lastModified(), old.addDays(1)) << name.toStdString();
+        EXPECT_EQ(readBytes(name), QStringLiteral("needle %1\n").arg(i).toUtf8());
+    }
 }
 
 TEST_F(FileCommands, ExitWritesTheAutomaticDesktopAndHistoryOrErasesTheDesktop)

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -91,6 +92,12 @@ bool readHeader(QFile &file, RecoveryCopy *copy)
             copy->written = QDateTime::fromString(QString::fromLatin1(value), Qt::ISODateWithMs);
         else if (key == "Laenge")
             copy->textBytes = value.toLongLong();
+        else if (key == "Ansicht")
+            copy->hex = value == "Hex";
+        else if (key == "Dateigroesse")
+            copy->fileSize = value.toLongLong();
+        else if (key == "Dateizeit")
+            copy->fileTimeNs = value.toLongLong();
     }
     return false;
 }
@@ -107,6 +114,50 @@ bool sessionAlive(const QString &lockFile)
 #else
     // Without advisory locks a running session keeps its lock file open.
     return QFile::exists(lockFile) && !QFile::remove(lockFile);
+#endif
+}
+
+QString &fallbackRoot()
+{
+    static QString root = QStringLiteral("/var/tmp");
+    return root;
+}
+
+// The fallback folder lies in a folder everybody may write to: it is used
+// only when it is a real folder of this user's that nobody else can enter.
+bool prepareFallbackFolder(const QString &folder, QString *cause)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray path = encodePath(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        *cause = describeFileError(errno, true);
+        return false;
+    }
+    struct stat st{};
+    if (::lstat(path.constData(), &st) != 0) {
+        *cause = describeFileError(errno, true);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
+        *cause = QStringLiteral("%1 ist kein Ordner, sondern ein Verweis oder eine Datei")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    if (st.st_uid != ::getuid()) {
+        *cause = QStringLiteral("Der Ordner %1 gehört einem anderen Benutzer").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    if ((st.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0) {
+        *cause = describeFileError(errno, true);
+        return false;
+    }
+    return true;
+#else
+    if (!QDir().mkpath(folder)) {
+        *cause = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    return true;
 #endif
 }
 } // namespace
@@ -128,45 +179,69 @@ QString RecoveryStore::defaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Wiederherstellung");
 }
 
-RecoveryStore::RecoveryStore(const QString &folder)
-    : m_folder(folder)
+QString RecoveryStore::defaultFallbackFolder()
 {
+#ifdef Q_OS_UNIX
+    return QDir(fallbackRoot()).filePath(QStringLiteral("zevrin-%1").arg(::getuid()));
+#else
+    return QDir(fallbackRoot()).filePath(QStringLiteral("zevrin"));
+#endif
+}
+
+void RecoveryStore::setFallbackRoot(const QString &root)
+{
+    fallbackRoot() = root;
+}
+
+RecoveryStore::RecoveryStore(const QString &folder, const QString &fallbackFolder)
+{
+    m_places[0].folder = folder;
+    m_places[1].folder = fallbackFolder;
 }
 
 RecoveryStore::~RecoveryStore()
 {
-    if (m_session.isEmpty())
-        return;
     // Copies still here outlive the session on purpose: they are the
-    // leftovers the next start offers. The lock file goes once it is empty.
-    const QDir dir(m_folder);
-    if (dir.entryList({m_session + QStringLiteral("-*") + QLatin1String(kCopySuffix)}, QDir::Files).isEmpty())
-        QFile::remove(dir.filePath(m_session + QLatin1String(kLockSuffix)));
+    // leftovers the next start offers. A lock file goes once its folder
+    // holds no copy of the session.
+    for (Place &place : m_places) {
+        if (!place.begun)
+            continue;
+        const QDir dir(place.folder);
+        if (dir.entryList({m_session + QStringLiteral("-*") + QLatin1String(kCopySuffix)}, QDir::Files).isEmpty())
+            QFile::remove(dir.filePath(m_session + QLatin1String(kLockSuffix)));
 #ifdef Q_OS_UNIX
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
+        if (place.lockFd >= 0)
+            ::close(place.lockFd);
 #endif
+    }
 }
 
-bool RecoveryStore::beginSession(QString *cause)
+bool RecoveryStore::beginSession(Place &place, QString *cause)
 {
-    if (!m_session.isEmpty())
+    if (place.begun)
         return true;
-    if (!QDir().mkpath(m_folder)) {
-        *cause = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(QDir::toNativeSeparators(m_folder));
+    if (&place == &m_places[1]) {
+        if (!prepareFallbackFolder(place.folder, cause))
+            return false;
+    } else if (!QDir().mkpath(place.folder)) {
+        *cause = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(QDir::toNativeSeparators(place.folder));
         return false;
     }
-    const QString session = randomName(QStringLiteral("s"));
-    const QString lockFile = QDir(m_folder).filePath(session + QLatin1String(kLockSuffix));
+    if (m_session.isEmpty())
+        m_session = randomName(QStringLiteral("s"));
+    const QString lockFile = QDir(place.folder).filePath(m_session + QLatin1String(kLockSuffix));
 #ifdef Q_OS_UNIX
-    const int fd = ::open(encodePath(lockFile).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(encodePath(lockFile).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         *cause = describeFileError(errno, true);
-        if (fd >= 0)
+        if (fd >= 0) {
             ::close(fd);
+            ::unlink(encodePath(lockFile).constData());
+        }
         return false;
     }
-    m_lockFd = fd;
+    place.lockFd = fd;
 #else
     QFile lock(lockFile);
     if (!lock.open(QIODevice::WriteOnly)) {
@@ -174,7 +249,7 @@ bool RecoveryStore::beginSession(QString *cause)
         return false;
     }
 #endif
-    m_session = session;
+    place.begun = true;
     return true;
 }
 
@@ -183,43 +258,79 @@ QString RecoveryStore::newDocumentId()
     return QString::number(++m_nextId);
 }
 
-QString RecoveryStore::copyPath(const QString &documentId) const
+QString RecoveryStore::copyPath(const Place &place, const QString &documentId) const
 {
-    return QDir(m_folder).filePath(m_session + QLatin1Char('-') + documentId + QLatin1String(kCopySuffix));
+    return QDir(place.folder).filePath(m_session + QLatin1Char('-') + documentId + QLatin1String(kCopySuffix));
 }
 
 bool RecoveryStore::write(const QString &documentId, const RecoveryCopy &meta, const QByteArray &utf8, QString *cause)
 {
-    if (!beginSession(cause))
-        return false;
     QByteArray bytes(kMagic);
     bytes += "\nDatei=" + encodePath(meta.fileName).toHex();
     bytes += "\nTitel=" + meta.caption.toUtf8().replace('\n', ' ');
     bytes += QByteArray("\nKodierung=") + encodingName(meta.encoding);
     bytes += QByteArray("\nZeilenumbruch=") + lineBreakName(meta.lineBreak);
     bytes += "\nZeit=" + QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    if (meta.hex) {
+        bytes += "\nAnsicht=Hex";
+        bytes += "\nDateigroesse=" + QByteArray::number(meta.fileSize);
+        bytes += "\nDateizeit=" + QByteArray::number(meta.fileTimeNs);
+    }
     bytes += "\nLaenge=" + QByteArray::number(utf8.size());
     bytes += "\n\n";
     bytes.reserve(bytes.size() + utf8.size());
     bytes += utf8;
-    return writeFileDurably(copyPath(documentId), bytes, cause);
+    QStringList causes;
+    for (Place &place : m_places) {
+        QString why;
+        if (beginSession(place, &why) && writeFileDurably(copyPath(place, documentId), bytes, &why)) {
+            // The older copy in the other folder would be offered as well.
+            for (const Place &other : m_places)
+                if (&other != &place && other.begun)
+                    removeDurably(copyPath(other, documentId));
+            return true;
+        }
+        causes << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(place.folder), why);
+    }
+    *cause = causes.join(QStringLiteral("; "));
+    return false;
 }
 
 void RecoveryStore::remove(const QString &documentId)
 {
-    if (!m_session.isEmpty())
-        removeDurably(copyPath(documentId));
+    for (const Place &place : m_places)
+        if (place.begun)
+            removeDurably(copyPath(place, documentId));
 }
 
 bool RecoveryStore::hasCopy(const QString &documentId) const
 {
-    return !m_session.isEmpty() && QFile::exists(copyPath(documentId));
+    return std::any_of(std::begin(m_places), std::end(m_places), [&](const Place &place) {
+        return place.begun && QFile::exists(copyPath(place, documentId));
+    });
 }
 
 QList<RecoveryCopy> RecoveryStore::leftovers() const
 {
     QList<RecoveryCopy> copies;
-    const QDir dir(m_folder);
+    for (const Place &place : m_places)
+        collectLeftovers(place.folder, copies);
+    std::sort(copies.begin(), copies.end(),
+              [](const RecoveryCopy &a, const RecoveryCopy &b) { return a.written < b.written; });
+    return copies;
+}
+
+void RecoveryStore::collectLeftovers(const QString &folder, QList<RecoveryCopy> &copies) const
+{
+#ifdef Q_OS_UNIX
+    // A fallback folder that is a link or someone else's is not looked into.
+    if (folder == m_places[1].folder) {
+        struct stat st{};
+        if (::lstat(encodePath(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            return;
+    }
+#endif
+    const QDir dir(folder);
     const QStringList locks = dir.entryList({QStringLiteral("*") + QLatin1String(kLockSuffix)}, QDir::Files);
     QStringList deadSessions;
     for (const QString &lock : locks) {
@@ -241,9 +352,6 @@ QList<RecoveryCopy> RecoveryStore::leftovers() const
                 copies.append(copy);
         }
     }
-    std::sort(copies.begin(), copies.end(),
-              [](const RecoveryCopy &a, const RecoveryCopy &b) { return a.written < b.written; });
-    return copies;
 }
 
 void RecoveryStore::discard(const RecoveryCopy &copy)

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace zv {
 
@@ -169,18 +170,62 @@ bool HexBuffer::openFile(const QString &path, QString *error)
                          .arg(QDir::toNativeSeparators(path), source->errorString());
         return false;
     }
+    const FileStamp stamp = fileStamp(path);
     reset(std::move(source));
+    m_origin = Origin::File;
+    m_originalPath = path;
+    m_originalStamp = stamp;
     return true;
 }
 
 void HexBuffer::setData(const QByteArray &bytes)
 {
     reset(std::make_unique<MemorySource>(bytes));
+    m_origin = Origin::Memory;
+    m_originalPath.clear();
+    m_originalStamp = {};
 }
 
 void HexBuffer::setZeros(qint64 size)
 {
     reset(std::make_unique<ZeroSource>(std::max<qint64>(size, 0)));
+    m_origin = Origin::Zeros;
+    m_originalPath.clear();
+    m_originalStamp = {};
+}
+
+HexPieceList HexBuffer::pieceList() const
+{
+    HexPieceList list;
+    list.pieces.reserve(m_pieces.size());
+    for (const Piece &p : m_pieces) {
+        HexPieceList::Piece out{p.added, p.start, p.length};
+        if (p.added) {
+            // Bytes of undone edits stay behind.
+            out.start = list.added.size();
+            list.added.append(m_added.constData() + p.start, p.length);
+        }
+        list.pieces.push_back(out);
+    }
+    return list;
+}
+
+bool HexBuffer::restorePieces(const HexPieceList &list)
+{
+    for (const HexPieceList::Piece &p : list.pieces) {
+        const qint64 limit = p.added ? list.added.size() : m_original->size();
+        if (p.start < 0 || p.length <= 0 || p.start > limit || p.length > limit - p.start)
+            return false;
+    }
+    m_added = list.added;
+    m_pieces.clear();
+    for (const HexPieceList::Piece &p : list.pieces)
+        m_pieces.push_back({p.added, p.start, p.length});
+    recount();
+    m_history.clear();
+    m_undoPos = 0;
+    m_savePos = kNoSavePoint;
+    return true;
 }
 
 bool HexBuffer::readFailed() const
@@ -383,6 +428,59 @@ qint64 HexBuffer::indexOf(QByteArrayView needle, qint64 from, qint64 to, const H
             return pos + (hit - window.cbegin());
     }
     return -1;
+}
+
+QByteArray encodePieceList(const HexPieceList &list)
+{
+    QByteArray out = QByteArray::number(qulonglong(list.pieces.size())) + '\n';
+    for (const HexPieceList::Piece &p : list.pieces)
+        out += (p.added ? "A " : "O ") + QByteArray::number(p.start) + ' ' + QByteArray::number(p.length) + '\n';
+    out += list.added;
+    return out;
+}
+
+bool decodePieceList(const QByteArray &bytes, HexPieceList *list)
+{
+    HexPieceList result;
+    qsizetype pos = 0;
+    const auto nextLine = [&](QByteArray *line) {
+        const qsizetype end = bytes.indexOf('\n', pos);
+        if (end < 0)
+            return false;
+        *line = bytes.mid(pos, end - pos);
+        pos = end + 1;
+        return true;
+    };
+    QByteArray line;
+    bool ok = false;
+    if (!nextLine(&line))
+        return false;
+    const qulonglong count = line.toULongLong(&ok);
+    // Every piece takes at least a line of six bytes.
+    if (!ok || count > qulonglong(bytes.size() / 6))
+        return false;
+    qint64 addedUsed = 0;
+    for (qulonglong i = 0; i < count; ++i) {
+        if (!nextLine(&line))
+            return false;
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 3 || (fields[0] != "A" && fields[0] != "O"))
+            return false;
+        bool okStart = false;
+        bool okLength = false;
+        HexPieceList::Piece p{fields[0] == "A", fields[1].toLongLong(&okStart), fields[2].toLongLong(&okLength)};
+        if (!okStart || !okLength || p.start < 0 || p.length <= 0
+            || p.start > std::numeric_limits<qint64>::max() - p.length)
+            return false;
+        if (p.added)
+            addedUsed = std::max(addedUsed, p.start + p.length);
+        result.pieces.push_back(p);
+    }
+    result.added = bytes.mid(pos);
+    if (addedUsed > result.added.size())
+        return false;
+    *list = std::move(result);
+    return true;
 }
 
 HexFoldTable hexCaseFoldTable(const CodePage &table)

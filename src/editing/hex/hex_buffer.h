@@ -18,6 +18,8 @@
 //   fewer bytes, never garbage. A file that shrinks under a lazy read reads
 //   as zeros there and sets readFailed().
 
+#include "file_stamp.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -43,6 +45,21 @@ public:
 
 // A 256-entry byte translation used to compare without regard to case.
 using HexFoldTable = std::array<unsigned char, 256>;
+
+// The content as edits against the original: pieces of the original or of
+// the added bytes, in order. `added` holds only bytes some piece uses.
+struct HexPieceList
+{
+    struct Piece
+    {
+        bool added = false;
+        qint64 start = 0;
+        qint64 length = 0;
+        friend bool operator==(const Piece &, const Piece &) = default;
+    };
+    std::vector<Piece> pieces;
+    QByteArray added;
+};
 
 class HexBuffer
 {
@@ -87,6 +104,21 @@ public:
     bool isModified() const { return m_undoPos != m_savePos; }
     void setModified(bool modified);
 
+    // Where the original bytes come from. A file original is read from the
+    // file named by originalPath(); the others live in memory.
+    enum class Origin { File, Memory, Zeros };
+    Origin origin() const { return m_origin; }
+    QString originalPath() const { return m_originalPath; }
+    // The file's state when it was opened (a file original only).
+    FileStamp originalStamp() const { return m_originalStamp; }
+    qint64 originalSize() const { return m_original->size(); }
+    HexPieceList pieceList() const;
+    // Puts the content together from pieces over the current original: the
+    // edits of a recovery copy go back onto the file they were made to.
+    // False (nothing changed) when a piece reaches beyond the original or
+    // the added bytes. Clears the history; the buffer counts as modified.
+    bool restorePieces(const HexPieceList &list);
+
     // First match of needle lying wholly in [from, to), or -1. With a fold
     // table both sides are compared through it. Reads in blocks, so a match
     // across any block or piece boundary is found.
@@ -118,6 +150,9 @@ private:
     void record(Edit edit);
 
     std::unique_ptr<HexByteSource> m_original;
+    Origin m_origin = Origin::Memory;
+    QString m_originalPath;
+    FileStamp m_originalStamp;
     QByteArray m_added;
     std::vector<Piece> m_pieces;
     std::vector<qint64> m_starts; // m_starts[i]: offset of piece i
@@ -126,6 +161,12 @@ private:
     size_t m_undoPos = 0;
     size_t m_savePos = 0;
 };
+
+// A piece list as bytes and back: a line with the number of pieces, a line
+// per piece ("A" added or "O" original, start, length), then the added
+// bytes. Decoding checks that everything is there and nothing more.
+QByteArray encodePieceList(const HexPieceList &list);
+bool decodePieceList(const QByteArray &bytes, HexPieceList *list);
 
 // Compares letters of a code page without regard to case.
 HexFoldTable hexCaseFoldTable(const CodePage &table);

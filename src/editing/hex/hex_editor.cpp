@@ -79,6 +79,15 @@ void THexEditor::setZeros(qint64 size)
     afterReset();
 }
 
+bool THexEditor::restoreEdits(const zv::HexPieceList &edits)
+{
+    if (!m_buffer.restorePieces(edits))
+        return false;
+    afterReset();
+    emit modificationChanged(true);
+    return true;
+}
+
 void THexEditor::afterReset()
 {
     const bool wasModified = isModified();

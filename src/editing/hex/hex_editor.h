@@ -41,6 +41,10 @@ public:
     void setData(const QByteArray &bytes);
     void setZeros(qint64 size);
 
+    // Puts a recovery copy's edits onto the content just opened; false
+    // (nothing changed) when they do not fit it. The view is modified after.
+    bool restoreEdits(const zv::HexPieceList &edits);
+
     qint64 dataSize() const { return m_buffer.size(); }
     QByteArray data() const { return m_buffer.readAll(); }
 

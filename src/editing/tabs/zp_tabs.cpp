@@ -112,9 +112,10 @@ TEditorTabSheet::TEditorTabSheet(const TzvIniFile *ini, const TEditorSheetHost &
         if (FHexEdit)
             UpdateStatus(usCaret);
     });
+    // The hex buffer itself knows when no saved state is reachable any more.
     connect(FHexEditor, &THexEditor::modificationChanged, this, [this](bool modified) {
         if (FHexEdit)
-            setContentChanged(modified);
+            showContentChanged(modified);
     });
     connect(FHexEditor, &THexEditor::insertModeChanged, this, [this] {
         if (FHexEdit)
@@ -123,8 +124,11 @@ TEditorTabSheet::TEditorTabSheet(const TzvIniFile *ini, const TEditorSheetHost &
 
     connect(FEditor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatus(usCaret); });
     connect(FEditor, &QsciScintilla::selectionChanged, this, [this] { UpdateStatus(usCaret); });
+    // Back at the editor's save point is unchanged only while that point is
+    // the saved state.
     connect(FEditor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
-        setContentChanged(modified);
+        if (!FHexEdit)
+            showContentChanged(modified || FTextSavePointLost);
     });
     connect(FEditor, &TZevrinSynEdit::OnChangeHighlighter, this, [this] { onHighlighterChanged(); });
     setFocusProxy(FEditor);
@@ -193,9 +197,9 @@ bool TEditorTabSheet::setHexEdit(bool on)
     }
     if (window()->isVisible() && FViews->currentWidget()->isEnabled())
         FViews->currentWidget()->setFocus();
-    // Both views take the remembered mark, whatever loading them did.
-    FContentChanged = !changed;
-    setContentChanged(changed);
+    // The view just filled stands at a save point of its own; the document's
+    // mark decides whether that point is the saved state.
+    markViewsChanged(changed);
     emit captionChanged(this);
     UpdateStatus(usAll);
     return true;
@@ -218,13 +222,28 @@ void TEditorTabSheet::setFilename(const QString &fileName)
 
 void TEditorTabSheet::setContentChanged(bool value)
 {
+    markViewsChanged(value);
+}
+
+void TEditorTabSheet::markViewsChanged(bool changed)
+{
+    // Changed: no state that undo or redo reaches is the saved one any more.
+    // Unchanged: the state shown is the saved one.
+    FTextSavePointLost = changed && !FHexEdit;
+    if (!changed && FEditor->isModified())
+        FEditor->setSavePoint();
+    if (FHexEdit) {
+        const QSignalBlocker block(FHexEditor);
+        FHexEditor->setModified(changed);
+    }
+    showContentChanged(changed);
+}
+
+void TEditorTabSheet::showContentChanged(bool value)
+{
     if (value == FContentChanged)
         return;
     FContentChanged = value;
-    if (!value && FEditor->isModified())
-        FEditor->setSavePoint();
-    if (FHexEdit)
-        FHexEditor->setModified(value);
     emit captionChanged(this);
     UpdateStatus(usModified);
 }
@@ -342,7 +361,6 @@ bool TEditorTabSheet::writeHexDocument(const QString &fileName, bool bindName)
         onHighlighterChanged();
         setCaption(QFileInfo(fileName).fileName());
     }
-    FContentChanged = true;
     setContentChanged(false);
     UpdateStatus(usFileName);
     return true;
@@ -397,7 +415,6 @@ bool TEditorTabSheet::SaveFileAs()
     const QString chosen = FHost.saveAsName ? FHost.saveAsName(suggested) : QString();
     if (chosen.isEmpty()) {
         // A cancelled Save As leaves the document marked as changed.
-        FContentChanged = false;
         setContentChanged(true);
         return false;
     }
@@ -436,13 +453,16 @@ void TEditorTabSheet::setOemEditor(bool value)
     }
     FOemEditor = value;
     if (!FHexEdit && *text != FEditor->textBytes()) {
-        const bool changed = FContentChanged;
         const int line = FEditor->caretLine();
         const int column = FEditor->caretColumn();
-        const QSignalBlocker block(FEditor);
-        FEditor->setTextBytes(*text);
-        FEditor->setCaret(line, column);
-        FContentChanged = changed;
+        {
+            const QSignalBlocker block(FEditor);
+            FEditor->setTextBytes(*text);
+            FEditor->setCaret(line, column);
+        }
+        // The same bytes read again: the text's new save point is the saved
+        // state only when the document had none to lose.
+        markViewsChanged(FContentChanged);
     }
     FEditor->setOemMode(value);
     applyHexFont();
@@ -537,6 +557,16 @@ void TEditorTabSheet::openWordAtCaret()
     } else if (FHost.showOpenDialog) {
         FHost.showOpenDialog();
     }
+}
+
+// ----------------------------------------------------------- TDesktopTabSheet
+
+TDesktopTabSheet::TDesktopTabSheet(const zv::DesktopEntry &entry, QWidget *parent)
+    : TzvTabSheet(parent)
+    , FEntry(entry)
+{
+    FSheetType = tstEdit;
+    setCaption(QFileInfo(entry.fileName).fileName());
 }
 
 // ------------------------------------------------------------ TFramedTabSheet

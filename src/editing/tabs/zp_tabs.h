@@ -4,6 +4,7 @@
 // a file browser. Every kind reports its state into the shared four-panel
 // status bar through UpdateStatus.
 
+#include "desktop/desktop_file.h"
 #include "document_file.h"
 
 #include <QPointer>
@@ -130,6 +131,10 @@ public:
     QString Filename() const { return FDocument.Filename(); }
     // Binds a name without touching the file: the highlighter follows it.
     void setFilename(const QString &fileName);
+    // The one changed state of the document, asked by both views and every
+    // switch. Setting it decides for both views: false makes the state shown
+    // the saved one; true leaves no saved state that undo or redo could reach
+    // (so undoing an edit made after a switch never clears it).
     bool ContentChanged() const { return FContentChanged; }
     void setContentChanged(bool value);
     qint64 TimeStamp() const { return FDocument.TimeStamp(); }
@@ -167,6 +172,10 @@ private:
     // Asks whether a file too big for the text view opens in the hex view.
     bool offerHexView(const QString &fileName, const QString &why);
     void applyHexFont();
+    // Sets the views' save points for the mark, then shows it.
+    void markViewsChanged(bool changed);
+    // Shows the mark (tab, status bar) without touching the views.
+    void showContentChanged(bool value);
     void openWordAtCaret();
     void onHighlighterChanged();
 
@@ -177,7 +186,27 @@ private:
     QStackedLayout *FViews = nullptr;
     zv::DocumentFile FDocument;
     bool FContentChanged = false;
+    // The text editor's save point is not the saved state (it was set by
+    // putting a changed text in): reaching it again leaves the text changed.
+    bool FTextSavePointLost = false;
     bool FHexEdit = false;
+};
+
+// A text tab of a desktop that has not been shown yet. It has no editor and
+// has read no file: it keeps the stored entry (file, view, caret,
+// bookmarks), which a desktop written meanwhile gets back unchanged. The
+// file commands put a TEditorTabSheet in its place when it is first shown
+// or its text is needed.
+class TDesktopTabSheet : public TzvTabSheet
+{
+    Q_OBJECT
+public:
+    explicit TDesktopTabSheet(const zv::DesktopEntry &entry, QWidget *parent = nullptr);
+    const zv::DesktopEntry &Entry() const { return FEntry; }
+    QString Filename() const { return FEntry.fileName; }
+
+private:
+    zv::DesktopEntry FEntry;
 };
 
 // Hosts the frame of one of the other kinds; the frame comes with its feature
