@@ -416,6 +416,8 @@ int main(int argc, char **argv)
     if (gigabyte)
         result("load1g_max_gap_ms", longestGapMs, "100");
     const QByteArray firstStyles = visibleStyles(editor);
+    std::printf("after the open: resident %.0f MB, peak %.0f MB\n", statusBytes("VmRSS:") / 1048576,
+                statusBytes("VmHWM:") / 1048576);
 
     // The user jumps to the end at once, before any background work is done.
     Stopwatch jump;
@@ -432,6 +434,8 @@ int main(int argc, char **argv)
     // adds 100 ms of light event processing.
     const bool idle = waitIdle();
     const double idleCpu = clock.cpu();
+    std::printf("after the jump, idle: resident %.0f MB, peak %.0f MB\n", statusBytes("VmRSS:") / 1048576,
+                statusBytes("VmHWM:") / 1048576);
     result("idle_cpu_s", idleCpu, "1.5");
 
     // One styling of the whole file from its start, forced here: the
