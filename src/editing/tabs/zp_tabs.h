@@ -251,23 +251,6 @@ private:
     zv::DesktopEntry FEntry;
 };
 
-// A text tab of a desktop that has not been shown yet. It has no editor and
-// has read no file: it keeps the stored entry (file, view, caret,
-// bookmarks), which a desktop written meanwhile gets back unchanged. The
-// file commands put a TEditorTabSheet in its place when it is first shown
-// or its text is needed.
-class TDesktopTabSheet : public TzvTabSheet
-{
-    Q_OBJECT
-public:
-    explicit TDesktopTabSheet(const zv::DesktopEntry &entry, QWidget *parent = nullptr);
-    const zv::DesktopEntry &Entry() const { return FEntry; }
-    QString Filename() const { return FEntry.fileName; }
-
-private:
-    zv::DesktopEntry FEntry;
-};
-
 // Hosts the frame of one of the other kinds; the frame comes with its feature
 // (the dBase tab TdBaseTabSheet lives with its frame in zp_dbase).
 class TFramedTabSheet : public TzvTabSheet
