@@ -536,14 +536,16 @@ TEST_F(FileCommands, TabsNotShownYetAreReadForCommandsThatNeedTheirText)
     EXPECT_EQ(captions(), (QStringList{"t0.txt", "t1.txt", "t2.txt", "t3.txt"}));
 
     // Save all writes every tab, so none may be left out for not being read.
-    files->LoadDesktop(session, true);
-    ASSERT_EQ(readTabs(), 1);
+    // The files are made old before they are read: a stamp changed after the
+    // read would rightly ask before overwriting.
     const QDateTime old = QDateTime::currentDateTime().addDays(-3);
     for (const zv::DesktopEntry &entry : std::as_const(layout.entries)) {
         QFile f(entry.fileName);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
     }
+    files->LoadDesktop(session, true);
+    ASSERT_EQ(readTabs(), 1);
     files->SaveAll();
     for (int i = 0; i < layout.entries.size(); ++i) {
         const QString name = layout.entries[i].fileName;
