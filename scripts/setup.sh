@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core breeze-icon-theme
   xvfb xauth
   xdg-utils
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -935,7 +935,9 @@ void TFileCommands::showFormatPanels()
 {
     TEditorTabSheet *sheet = CurrentEditSheet();
     FEncodingPanel->setText(
-        sheet ? zv::encodingDisplayName(sheet->document().encoding(), sheet->OemEditor()) : QString());
+        sheet ? zv::encodingDisplayName(sheet->document().encoding(), sheet->OemEditor(),
+                                        sheet->document().codePage().number())
+              : QString());
     FLineBreakPanel->setText(sheet && !sheet->HexEdit() ? zv::lineBreakDisplayName(sheet->lineBreak()) : QString());
 }
 

@@ -59,7 +59,8 @@ TwZevrinPadMain::TwZevrinPadMain(QWidget *parent)
 {
     setObjectName(QStringLiteral("wZevrinPadMain"));
     setWindowTitle(QStringLiteral("zevrinPad3"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("accessories-text-editor")));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("zevrinpad3"),
+                                   QIcon::fromTheme(QStringLiteral("accessories-text-editor"))));
     FIniFile = TzvIniFile::TakeOverOldSettingsFiles();
 
     createActions();

@@ -45,6 +45,8 @@ bool singleInstanceWanted()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The desktop matches the window to its installed entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zevrin.zevrinPad3"));
     TZevrinProgram::SetUpApplication();
     installGermanTranslations(app);
 

@@ -1,6 +1,7 @@
 #include "zp_opt.h"
 
 #include "delphi_color.h"
+#include "document_settings.h"
 #include "settings_bounds.h"
 #include "zl_ini.h"
 #include "zl_modal.h"
@@ -36,6 +37,13 @@ const QString kDefaultTheme = QStringLiteral("Default");
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
 {
     auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QComboBox *comboBox(QWidget *parent, const char *name)
+{
+    auto *box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
     return box;
 }
@@ -257,6 +265,10 @@ QWidget *TwOptions::createEditorPage()
     edBackgroundStylingLimit = spinBox(editor, "edBackgroundStylingLimit", zv::kStylingLimitMBRange);
     cbDetectUTF8 = checkBox(editor, "cbDetectUTF8", QStringLiteral("UTF-8-Dateien ohne Kennung erkennen"));
     cbMonitorClipboard = checkBox(editor, "cbMonitorClipboard", QStringLiteral("Zwischenablage aufzeichnen"));
+    cbNewFileEncoding = comboBox(editor, "cbNewFileEncoding");
+    cbNewFileLineBreak = comboBox(editor, "cbNewFileLineBreak");
+    for (const zv::LineBreakFormat format : zv::kNewFileLineBreakChoices)
+        cbNewFileLineBreak->addItem(zv::lineBreakDisplayName(format));
     connect(cbActiveLineColor, &QCheckBox::toggled, cpActiveLineColor, &QWidget::setEnabled);
 
     auto *grid = new QGridLayout(editor);
@@ -285,6 +297,10 @@ QWidget *TwOptions::createEditorPage()
                     row, 0, 1, 2);
     grid->addWidget(edBackgroundStylingLimit, row++, 2);
     grid->addWidget(cbDetectUTF8, row++, 0, 1, 4);
+    grid->addWidget(buddyLabel(QStringLiteral("Neue Dateien – Kodierung:"), cbNewFileEncoding), row, 0);
+    grid->addWidget(cbNewFileEncoding, row, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("Zeilenumbruch:"), cbNewFileLineBreak), row, 2);
+    grid->addWidget(cbNewFileLineBreak, row++, 3);
     grid->addWidget(cbMonitorClipboard, row++, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
@@ -475,6 +491,15 @@ void TwOptions::loadControls(const TOptionsValues &v)
     edRightEdge->setValue(e.rightEdge);
     edBackgroundStylingLimit->setValue(v.backgroundStylingLimitMB);
     cbDetectUTF8->setChecked(v.detectUtf8);
+    // The ANSI item names the code page the settings file asks for.
+    const int ansiCodepage =
+        zv::CodePage::byNumberOr(zv::DocumentSettings::read(FIni).ansiCodepage, zv::CodePage::windows1252())
+            .number();
+    cbNewFileEncoding->clear();
+    for (const zv::TextEncoding encoding : zv::kNewFileEncodingChoices)
+        cbNewFileEncoding->addItem(zv::encodingDisplayName(encoding, false, ansiCodepage));
+    cbNewFileEncoding->setCurrentIndex(v.newFileEncoding);
+    cbNewFileLineBreak->setCurrentIndex(v.newFileLineBreak);
     cbMonitorClipboard->setChecked(v.monitorClipboard);
     cbLeiste->setChecked(e.gutter);
     cbZeilennummern->setChecked(e.showLineNumbers);
@@ -533,6 +558,8 @@ TOptionsValues TwOptions::values() const
     e.gutterColor = cpFarbeLeiste->colorNumber();
     v.backgroundStylingLimitMB = edBackgroundStylingLimit->value();
     v.detectUtf8 = cbDetectUTF8->isChecked();
+    v.newFileEncoding = cbNewFileEncoding->currentIndex();
+    v.newFileLineBreak = cbNewFileLineBreak->currentIndex();
     v.monitorClipboard = cbMonitorClipboard->isChecked();
 
     for (int i = 1; i < lbFilters->count(); ++i) {

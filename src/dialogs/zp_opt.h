@@ -77,6 +77,8 @@ public:
     QSpinBox *edRightEdge = nullptr;
     QSpinBox *edBackgroundStylingLimit = nullptr;
     QCheckBox *cbDetectUTF8 = nullptr;
+    QComboBox *cbNewFileEncoding = nullptr;
+    QComboBox *cbNewFileLineBreak = nullptr;
     QCheckBox *cbMonitorClipboard = nullptr;
     QCheckBox *cbLeiste = nullptr;
     QCheckBox *cbZeilennummern = nullptr;

@@ -38,6 +38,8 @@ TOptionsValues TOptionsValues::read(const TzvIniFile *ini, const QStringList &fi
     v.backgroundStylingLimitMB = integer(kEditor, "BackgroundStylingLimit", v.backgroundStylingLimitMB);
     v.detectUtf8 = boolean(kEditor, "DetectUTF8", v.detectUtf8);
     v.monitorClipboard = boolean(kOptions, "MonitorClipboard", v.monitorClipboard);
+    v.newFileEncoding = integer(kEditor, "NewFileEncoding", v.newFileEncoding);
+    v.newFileLineBreak = integer(kEditor, "NewFileLineBreak", v.newFileLineBreak);
 
     for (auto it = v.filters.begin(); it != v.filters.end(); ++it)
         it.value() = ini->ReadBool(kFilter, it.key(), true);
@@ -62,6 +64,8 @@ void TOptionsValues::bound()
     backgroundStylingLimitMB = zv::kStylingLimitMBRange.bound(backgroundStylingLimitMB);
     fileManagerDblClick = zv::boundChoice(fileManagerDblClick, zv::kDoubleClickActions);
     backupFiles = zv::boundChoice(backupFiles, zv::kBackupFileKinds);
+    newFileEncoding = zv::boundChoice(newFileEncoding, zv::kNewFileEncodings);
+    newFileLineBreak = zv::boundChoice(newFileLineBreak, zv::kNewFileLineBreaks);
 }
 
 QList<TOptionsValues::Entry> TOptionsValues::entries() const
@@ -99,6 +103,8 @@ QList<TOptionsValues::Entry> TOptionsValues::entries() const
         {kEditor, QStringLiteral("OemFontSize"), e.oemFontSize},
         {kEditor, QStringLiteral("BackgroundStylingLimit"), backgroundStylingLimitMB},
         {kEditor, QStringLiteral("DetectUTF8"), detectUtf8},
+        {kEditor, QStringLiteral("NewFileEncoding"), newFileEncoding},
+        {kEditor, QStringLiteral("NewFileLineBreak"), newFileLineBreak},
         {kOptions, QStringLiteral("UserDefinedColors"), userDefinedColors},
         {kEditor, QStringLiteral("HTMLConverter"), htmlConverter},
         {kEditor, QStringLiteral("HTMLConverterExtensions"), htmlConverterExtensions},

@@ -31,6 +31,9 @@ struct TOptionsValues
     int backgroundStylingLimitMB = 200;
     bool detectUtf8 = true;
     bool monitorClipboard = false;
+    // Indexes into zv::kNewFileEncodingChoices and zv::kNewFileLineBreakChoices.
+    int newFileEncoding = 0;
+    int newFileLineBreak = 0;
 
     // Page "Filter": component name -> active, for list entries 1..45.
     QMap<QString, bool> filters;

@@ -24,6 +24,8 @@ inline constexpr SettingRange kStylingLimitMBRange{1, 100000};
 // group gives its first item, the default.
 inline constexpr int kBackupFileKinds = 3;     // Options/Backupfiles
 inline constexpr int kDoubleClickActions = 2;  // Options/FileManagerDblClick
+inline constexpr int kNewFileEncodings = 4;    // Editor/NewFileEncoding
+inline constexpr int kNewFileLineBreaks = 3;   // Editor/NewFileLineBreak
 constexpr int boundChoice(int index, int count)
 {
     return index >= 0 && index < count ? index : 0;

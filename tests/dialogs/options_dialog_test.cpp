@@ -1,4 +1,5 @@
 #include "dialog_answers.h"
+#include "document_settings.h"
 #include "test_util.h"
 #include "zl_ini.h"
 #include "zp_class.h"
@@ -81,6 +82,8 @@ TEST_F(OptionsDialog, FreshSettingsShowTheDefaults)
         EXPECT_EQ(d.edBackgroundStylingLimit->value(), 200);
         EXPECT_TRUE(d.cbDetectUTF8->isChecked());
         EXPECT_FALSE(d.cbMonitorClipboard->isChecked());
+        EXPECT_EQ(d.cbNewFileEncoding->currentText(), QStringLiteral("UTF-8"));
+        EXPECT_EQ(d.cbNewFileLineBreak->currentText(), QStringLiteral("LF"));
         EXPECT_EQ(d.lbFilters->count(), 46);
         EXPECT_EQ(d.lbFilters->item(0)->text(), QStringLiteral("Allgemein"));
         EXPECT_EQ(d.lbFilters->item(0)->checkState(), Qt::Checked);
@@ -157,7 +160,8 @@ TEST_F(OptionsDialog, TabWidthAndColourWriteExactlyTheirKeysAndEditorsTakeThem)
 // the dialog and by the editors alike; radio groups show their default.
 TEST_F(OptionsDialog, ValuesOutsideTheirBoundsArePulledIn)
 {
-    const QByteArray original = "[Editor]\nTabWidth=99\nAnsiFontSize=1\n[Options]\nBackupfiles=7\n"
+    const QByteArray original = "[Editor]\nTabWidth=99\nAnsiFontSize=1\nNewFileEncoding=4\nNewFileLineBreak=-1\n"
+                                "[Options]\nBackupfiles=7\n"
                                 "FileManagerDblClick=-3\n";
     zvtest::writeBytes(path, original);
     ASSERT_TRUE(run([](TwOptions &d) {
@@ -165,12 +169,43 @@ TEST_F(OptionsDialog, ValuesOutsideTheirBoundsArePulledIn)
         EXPECT_EQ(d.edSchriftWindows->value(), 6);
         EXPECT_EQ(d.rgBackup->checkedId(), 0);
         EXPECT_EQ(d.rgFileBrowserDoubleClick->checkedId(), 0);
+        EXPECT_EQ(d.cbNewFileEncoding->currentIndex(), 0);
+        EXPECT_EQ(d.cbNewFileLineBreak->currentIndex(), 0);
     }));
     EXPECT_TRUE(written.isEmpty()) << qPrintable(written.join(u' '));
     EXPECT_EQ(zvtest::readBytes(path), original);
     TZevrinSynEdit editor(nullptr, &ini);
     EXPECT_EQ(editor.tabWidth(), 20);
     EXPECT_EQ(editor.editorFont().pointSize(), 6);
+    const zv::DocumentSettings document = zv::DocumentSettings::read(ini);
+    EXPECT_EQ(document.newFileEncoding, zv::TextEncoding::Utf8NoMark);
+    EXPECT_EQ(document.newFileLineBreak, zv::LineBreakFormat::Unix);
+}
+
+// The ANSI item names the code page new files would be written in.
+TEST_F(OptionsDialog, NewFileEncodingAndBreakRoundTripAndAnsiNamesItsCodePage)
+{
+    zvtest::writeBytes(path, "[Editor]\nAnsiCodepage=850\n");
+    ASSERT_TRUE(run([](TwOptions &d) {
+        QStringList encodings;
+        for (int i = 0; i < d.cbNewFileEncoding->count(); ++i)
+            encodings << d.cbNewFileEncoding->itemText(i);
+        EXPECT_EQ(encodings, (QStringList{"UTF-8", "ANSI (850)", "UTF-16 LE", "UTF-16 BE"}));
+        QStringList breaks;
+        for (int i = 0; i < d.cbNewFileLineBreak->count(); ++i)
+            breaks << d.cbNewFileLineBreak->itemText(i);
+        EXPECT_EQ(breaks, (QStringList{"LF", "CR+LF", "CR"}));
+        d.cbNewFileEncoding->setCurrentIndex(1);
+        d.cbNewFileLineBreak->setCurrentIndex(1);
+    }));
+    EXPECT_EQ(written, (QStringList{QStringLiteral("Editor/NewFileEncoding"), QStringLiteral("Editor/NewFileLineBreak")}));
+    const zv::DocumentSettings document = zv::DocumentSettings::read(ini);
+    EXPECT_EQ(document.newFileEncoding, zv::TextEncoding::Ansi);
+    EXPECT_EQ(document.newFileLineBreak, zv::LineBreakFormat::Dos);
+    run([](TwOptions &d) {
+        EXPECT_EQ(d.cbNewFileEncoding->currentText(), QStringLiteral("ANSI (850)"));
+        EXPECT_EQ(d.cbNewFileLineBreak->currentText(), QStringLiteral("CR+LF"));
+    }, false);
 }
 
 TEST_F(OptionsDialog, GutterSwitchDisablesNumbersColourAndFifthLine)

@@ -71,6 +71,8 @@ TEST(OptionsValues, SizesAndEdgesAreBounded)
     v.backgroundStylingLimitMB = 0;
     v.backupFiles = 7;
     v.fileManagerDblClick = -1;
+    v.newFileEncoding = 4;
+    v.newFileLineBreak = -1;
     v.bound();
     EXPECT_EQ(v.editor.tabWidth, 1);
     EXPECT_EQ(v.editor.ansiFontSize, 6);
@@ -79,6 +81,8 @@ TEST(OptionsValues, SizesAndEdgesAreBounded)
     EXPECT_EQ(v.backgroundStylingLimitMB, 1);
     EXPECT_EQ(v.backupFiles, 0);
     EXPECT_EQ(v.fileManagerDblClick, 0);
+    EXPECT_EQ(v.newFileEncoding, 0);
+    EXPECT_EQ(v.newFileLineBreak, 0);
 }
 
 // The colour editor shows each highlighter at work on its own language,

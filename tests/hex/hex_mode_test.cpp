@@ -178,6 +178,8 @@ TEST_F(HexMode, ChangedMarkOfACancelledSaveAsSurvivesUndo)
 
 TEST_F(HexMode, ATextTheEncodingCannotHoldIsAskedAboutNotCut)
 {
+    // A new document in ANSI, the choice the options offer beside UTF-8.
+    program->Window().IniFile().WriteInteger(QStringLiteral("Editor"), QStringLiteral("NewFileEncoding"), 1);
     files().NewFile();
     sheet()->Editor()->replaceSelectionBytes("a\xCE\xA9"); // Omega, not in the ANSI table
     answers = {mrCancel};

@@ -62,6 +62,7 @@ TEST_F(SearchUi, ReplaceDialogPreselectsTheSelectionAndTakesOverTheLastOptions)
 
 TEST_F(SearchUi, LineBreakMacroSearchesForRealBreaksAndTheHistoryKeepsTheTypedText)
 {
+    trigger("acFormatDos"); // "\n" stands for the document's own break
     setText("a\r\nb a b");
     answerDialog(QStringLiteral("a\\nb"), QStringLiteral("x"), 12, [](TwZvSearchReplace &form) {
         form.cbMacros->setChecked(true);

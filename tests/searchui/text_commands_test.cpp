@@ -103,6 +103,7 @@ class LineSort : public SearchUi
 TEST_F(LineSort, SortsTheSelectedLinesAsOneUndoStep)
 {
     const QByteArray before = "z\ny\nc\nÄpfel\nb\nq\n";
+    trigger("acFormatDos"); // sorted lines take the document's break
     setText(before);
     editor().selectRange(2, 0, 5, 0); // lines 3 to 5; line 6 stays
     dialogs.on<TwLineSort>([](TwLineSort &) { return 1; });
@@ -117,6 +118,7 @@ TEST_F(LineSort, SortsTheSelectedLinesAsOneUndoStep)
 TEST_F(LineSort, WholeDocumentByColumnsDescendingAfterTheQuestion)
 {
     const QByteArray before = "x 20\ny 10\nz 15";
+    trigger("acFormatDos"); // sorted lines take the document's break
     setText(before);
     answers = {mrYes};
     dialogs.on<TwLineSort>([](TwLineSort &dlg) {

@@ -333,6 +333,63 @@ TEST_F(FileCommands, SavedUneditedFilesComeBackByteForByte)
     }
 }
 
+// A script written in a new tab runs: no CR after "python3". A file that
+// exists keeps its own encoding and breaks, and the status bar names both.
+TEST_F(FileCommands, NewTabsSaveUtf8WithLfWhileACrLfAnsiFileStaysSo)
+{
+    const auto panel = [this](const char *name) { return window->findChild<QLabel *>(QLatin1String(name))->text(); };
+    const auto typeLines = [this] {
+        type(QStringLiteral("#!/usr/bin/env python3"));
+        QTest::keyClick(files->CurrentEditor(), Qt::Key_Return);
+        type(QStringLiteral("print(\"Grüße\")"));
+    };
+    typeLines();
+    EXPECT_EQ(panel("sbEncoding"), QStringLiteral("UTF-8"));
+    EXPECT_EQ(panel("sbLineBreak"), QStringLiteral("LF"));
+    nextSaveName = dir.filePath("skript.py");
+    ASSERT_TRUE(files->SaveActive());
+    EXPECT_EQ(readBytes(nextSaveName), QByteArray("#!/usr/bin/env python3\nprint(\"Gr\xC3\xBC\xC3\x9F" "e\")"));
+
+    const QString dos = file("dos.txt", "Gr\xFC\xDF" "e\r\n");
+    files->LoadFile(dos, false);
+    EXPECT_EQ(panel("sbEncoding"), QStringLiteral("ANSI (1252)"));
+    EXPECT_EQ(panel("sbLineBreak"), QStringLiteral("CR+LF"));
+    files->CurrentEditor()->setCaret(1, 0);
+    typeLines();
+    ASSERT_TRUE(files->SaveActive());
+    EXPECT_EQ(readBytes(dos), QByteArray("Gr\xFC\xDF" "e\r\n#!/usr/bin/env python3\r\nprint(\"Gr\xFC\xDF" "e\")"));
+}
+
+// The options keep the Windows defaults within reach; a value out of bounds
+// gives the default.
+TEST_F(FileCommands, NewTabsTakeTheStoredEncodingAndBreak)
+{
+    const struct
+    {
+        int encoding;
+        int lineBreak;
+        QByteArray bytes;
+    } cases[] = {
+        {1, 1, "\xE4\r\nb"},
+        {2, 2, QByteArray("\xFF\xFE\xE4\0\r\0b\0", 8)},
+        {3, 0, QByteArray("\xFE\xFF\0\xE4\0\n\0b", 8)},
+        {0, 2, "\xC3\xA4\rb"},
+        {9, -1, "\xC3\xA4\nb"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.encoding);
+        window->IniFile().WriteInteger(QStringLiteral("Editor"), QStringLiteral("NewFileEncoding"), c.encoding);
+        window->IniFile().WriteInteger(QStringLiteral("Editor"), QStringLiteral("NewFileLineBreak"), c.lineBreak);
+        files->NewFile();
+        type(QStringLiteral("ä"));
+        QTest::keyClick(files->CurrentEditor(), Qt::Key_Return);
+        type(QStringLiteral("b"));
+        nextSaveName = dir.filePath(QStringLiteral("neu%1.txt").arg(c.encoding));
+        ASSERT_TRUE(files->SaveActive());
+        EXPECT_EQ(readBytes(nextSaveName), c.bytes);
+    }
+}
+
 TEST_F(FileCommands, FailedSaveAsKeepsTheDocumentChangedAndUnbound)
 {
     type("text");

@@ -53,7 +53,10 @@ QByteArray htmlFileLines(const QByteArray &utf8)
 } // namespace
 
 DocumentFile::DocumentFile(const DocumentSettings &settings)
-    : m_settings(settings), m_html(HtmlConverterHook::installed())
+    : m_settings(settings)
+    , m_html(HtmlConverterHook::installed())
+    , m_encoding(settings.newFileEncoding)
+    , m_lineBreak(settings.newFileLineBreak)
 {
 }
 

@@ -149,8 +149,8 @@ private:
     DocumentSettings m_settings;
     HtmlConverterHook m_html;
     QString m_fileName;
-    TextEncoding m_encoding = TextEncoding::Ansi;
-    LineBreakFormat m_lineBreak = LineBreakFormat::Dos;
+    TextEncoding m_encoding;
+    LineBreakFormat m_lineBreak;
     bool m_oem = false;
     FileStamp m_stamp; // at the last load or save; not `exists` before any
 };

@@ -26,6 +26,10 @@ DocumentSettings DocumentSettings::read(const TzvIniFile &ini)
     s.ansiFontSize = kFontSizeRange.bound(ini.ReadInteger(editor, QStringLiteral("AnsiFontSize"), d.ansiFontSize));
     s.oemFont = ini.ReadString(editor, QStringLiteral("OemFont"), d.oemFont);
     s.oemFontSize = kFontSizeRange.bound(ini.ReadInteger(editor, QStringLiteral("OemFontSize"), d.oemFontSize));
+    s.newFileEncoding =
+        kNewFileEncodingChoices[boundChoice(ini.ReadInteger(editor, QStringLiteral("NewFileEncoding"), 0), kNewFileEncodings)];
+    s.newFileLineBreak = kNewFileLineBreakChoices[boundChoice(
+        ini.ReadInteger(editor, QStringLiteral("NewFileLineBreak"), 0), kNewFileLineBreaks)];
     return s;
 }
 

@@ -1,11 +1,24 @@
 #pragma once
 // The settings that decide how a text document reads and writes its file.
 
+#include "settings_bounds.h"
+#include "text_codec.h"
+
 #include <QString>
+
+#include <array>
 
 class TzvIniFile;
 
 namespace zv {
+
+// What a new document is written as, in the order the options dialog offers
+// them; the settings file stores the index (Editor/NewFileEncoding,
+// Editor/NewFileLineBreak).
+inline constexpr std::array<TextEncoding, kNewFileEncodings> kNewFileEncodingChoices{
+    TextEncoding::Utf8NoMark, TextEncoding::Ansi, TextEncoding::Utf16LE, TextEncoding::Utf16BE};
+inline constexpr std::array<LineBreakFormat, kNewFileLineBreaks> kNewFileLineBreakChoices{
+    LineBreakFormat::Unix, LineBreakFormat::Dos, LineBreakFormat::Mac};
 
 struct DocumentSettings
 {
@@ -22,6 +35,9 @@ struct DocumentSettings
     int ansiFontSize = 10;
     QString oemFont = QStringLiteral("Lucida Console");
     int oemFontSize = 10;
+    // A document without a file starts so; a loaded file keeps its own.
+    TextEncoding newFileEncoding = kNewFileEncodingChoices[0];
+    LineBreakFormat newFileLineBreak = kNewFileLineBreakChoices[0];
 
     static DocumentSettings read(const TzvIniFile &ini);
 };

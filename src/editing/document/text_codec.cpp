@@ -220,7 +220,7 @@ EncodedText recodeThroughTables(const QByteArray &utf8, const CodePage &from, co
     return result;
 }
 
-QString encodingDisplayName(TextEncoding encoding, bool oem)
+QString encodingDisplayName(TextEncoding encoding, bool oem, int codePage)
 {
     switch (encoding) {
     case TextEncoding::Utf8: return QStringLiteral("UTF-8 BOM");
@@ -229,7 +229,7 @@ QString encodingDisplayName(TextEncoding encoding, bool oem)
     case TextEncoding::Utf16BE: return QStringLiteral("UTF-16 BE");
     case TextEncoding::Ansi: break;
     }
-    return oem ? QStringLiteral("OEM") : QStringLiteral("ANSI");
+    return (oem ? QStringLiteral("OEM (%1)") : QStringLiteral("ANSI (%1)")).arg(codePage);
 }
 
 QString lineBreakDisplayName(LineBreakFormat format)

@@ -34,9 +34,10 @@ enum class TextEncoding {
 enum class LineBreakFormat { Dos, Unix, Mac, Unicode };
 
 QByteArray byteOrderMark(TextEncoding encoding);
-// Short names for the status bar: "ANSI", "OEM", "UTF-8", "UTF-8 BOM",
-// "UTF-16 LE", "UTF-16 BE"; "CR+LF", "LF", "CR", "U+2028".
-QString encodingDisplayName(TextEncoding encoding, bool oem);
+// Short names for the status bar: "ANSI (1252)", "OEM (850)" with the
+// code page the bytes go through, "UTF-8", "UTF-8 BOM", "UTF-16 LE",
+// "UTF-16 BE"; "CR+LF", "LF", "CR", "U+2028".
+QString encodingDisplayName(TextEncoding encoding, bool oem, int codePage);
 QString lineBreakDisplayName(LineBreakFormat format);
 QByteArray lineBreakBytes(LineBreakFormat format); // in UTF-8
 
