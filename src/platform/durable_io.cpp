@@ -235,6 +235,28 @@ void syncFolder(const QString &folder)
     ::fsync(fd);
     ::close(fd);
 }
+
+namespace {
+// Writes the bytes into the new file `temp`, makes them durable, closes it
+// and renames it over `targetName`; every step's result counts. On failure
+// the temporary file is gone and *error holds the cause.
+bool fillAndRename(int fd, const QString &temp, const QByteArray &targetName, const QByteArray &bytes, int *error)
+{
+    bool ok = writeAllTo(fd, bytes.constData(), bytes.size()) && syncFile(fd) == 0;
+    *error = errno;
+    if (closeFile(fd) != 0 && ok) {
+        ok = false;
+        *error = errno;
+    }
+    if (ok && ::rename(encodePath(temp).constData(), targetName.constData()) != 0) {
+        ok = false;
+        *error = errno;
+    }
+    if (!ok)
+        ::unlink(encodePath(temp).constData());
+    return ok;
+}
+} // namespace
 #endif
 
 bool writeFileDurably(const QString &path, const QByteArray &bytes, QString *cause)
@@ -248,18 +270,8 @@ bool writeFileDurably(const QString &path, const QByteArray &bytes, QString *cau
         *cause = describeFileError(errno, true);
         return false;
     }
-    bool ok = writeAllTo(fd, bytes.constData(), bytes.size()) && syncFile(fd) == 0;
-    int error = errno;
-    if (closeFile(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(encodePath(temp).constData(), encodePath(path).constData()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(encodePath(temp).constData());
+    int error = 0;
+    if (!fillAndRename(fd, temp, encodePath(path), bytes, &error)) {
         *cause = describeFileError(error);
         return false;
     }
@@ -335,18 +347,8 @@ bool replaceFileContent(const QString &path, const QByteArray &bytes, QString *c
     // content matters more.
     if (exists)
         (void)::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAllTo(fd, bytes.constData(), bytes.size()) && syncFile(fd) == 0;
-    int error = errno;
-    if (closeFile(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(encodePath(temp).constData(), targetName.constData()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(encodePath(temp).constData());
+    int error = 0;
+    if (!fillAndRename(fd, temp, targetName, bytes, &error)) {
         *cause = describeWriteError(target, error);
         return false;
     }
