@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n qt6-l10n-tools
   libqscintilla2-qt6-dev
+  libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
   fonts-dejavu-core breeze-icon-theme

@@ -1,7 +1,9 @@
 // Content search over a generated tree: the threaded engine with the same
 // hand-over of events the find-in-files tab uses, against grep -rlF and
-// grep -rliF on the same tree and phrase in the same run. The lists of
-// files found must agree; the program exits non-zero when they do not.
+// grep -rliF on the same tree and phrase, and against grep -rlE with a
+// regular expression that ERE and PCRE2 read alike, in the same run. The
+// lists of files found must agree; the program exits non-zero when they
+// do not.
 //
 // bench_findfiles [files=20000] [treeMB=300] [logMB=500]
 #include "DAFindFile.h"
@@ -26,6 +28,20 @@ using namespace zv::findfiles;
 namespace {
 
 const char *const kPhrase = "FindMeMarker";
+// An alternation and a character class; the tree has no UTF-16 files.
+const char *const kRegex = "(FindMe|LostAnd)Marker[ s]";
+
+struct Variant {
+    const char *name;
+    const char *grepFlags;
+    const char *pattern;
+    int engineOptions;
+};
+const Variant kVariants[] = {
+    {"ratio_vs_grep", "-rlF", kPhrase, csoCaseSensitive},
+    {"ratio_vs_grep_i", "-rliF", kPhrase, 0},
+    {"ratio_vs_grep_E", "-rlE", kRegex, csoCaseSensitive | csoRegex},
+};
 
 struct Rng {
     std::uint64_t s = 0x9E3779B97F4A7C15ull;
@@ -110,15 +126,15 @@ double cpuSeconds(int who)
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-Timed runEngine(const QString &root, bool caseSensitive)
+Timed runEngine(const QString &root, const Variant &v)
 {
     TFindFile engine;
     engine.SetThreaded(true);
     engine.Criteria().Files().SetLocation(root);
     engine.Criteria().Files().SetFileName(QStringLiteral("*.*"));
     engine.Criteria().Files().SetSubfolders(true);
-    engine.Criteria().Content().SetPhrase(QString::fromLatin1(kPhrase));
-    engine.Criteria().Content().SetOptions(caseSensitive ? int(csoCaseSensitive) : 0);
+    engine.Criteria().Content().SetPhrase(QString::fromLatin1(v.pattern));
+    engine.Criteria().Content().SetOptions(unsigned(v.engineOptions));
     Timed t;
     int folders = 0;
     QEventLoop loop;
@@ -137,18 +153,18 @@ Timed runEngine(const QString &root, bool caseSensitive)
     return t;
 }
 
-Timed runGrep(const QString &root, bool caseSensitive)
+Timed runGrep(const QString &root, const Variant &v)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     p.setProcessEnvironment(env);
-    const QString flags = caseSensitive ? QStringLiteral("-rlF") : QStringLiteral("-rliF");
     Timed t;
     QElapsedTimer timer;
     const double cpu0 = cpuSeconds(RUSAGE_CHILDREN);
     timer.start();
-    p.start(QStringLiteral("grep"), {flags, QStringLiteral("--"), QString::fromLatin1(kPhrase), root});
+    p.start(QStringLiteral("grep"),
+            {QString::fromLatin1(v.grepFlags), QStringLiteral("--"), QString::fromLatin1(v.pattern), root});
     p.waitForFinished(-1);
     const QByteArray out = p.readAllStandardOutput();
     t.seconds = double(timer.nsecsElapsed()) / 1e9;
@@ -217,9 +233,14 @@ int main(int argc, char **argv)
         if (i % perFolder == 0)
             QDir().mkpath(folder);
         const std::string path = (folder + QStringLiteral("file%1.cpp").arg(i)).toStdString();
-        // 3 % carry the phrase, 3 % carry it in another case.
+        // 3 % carry the phrase, 3 % carry it in another case, 2 % the regular
+        // expression's other branch, 1 % a near miss of it.
         const std::size_t pick = rng.below(100);
-        const char *insert = pick < 3 ? kPhrase : pick < 6 ? "findmemarker" : nullptr;
+        const char *insert = pick < 3 ? kPhrase
+            : pick < 6               ? "findmemarker"
+            : pick < 8               ? "LostAndMarkers"
+            : pick < 9               ? "LostAndMarker_"
+                                     : nullptr;
         if (!writeFile(path, fileBytes, rng, lines, insert, double(rng.below(1000)) / 1000.0)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
@@ -234,18 +255,17 @@ int main(int argc, char **argv)
     std::printf("generated %ld files of %zu bytes and a %ld MB log in %.1f s\n", files, fileBytes, logMB,
                 double(gen.elapsed()) / 1000.0);
 
-    runGrep(root, true); // warm the page cache
+    runGrep(root, kVariants[0]); // warm the page cache
     const int rounds = 3;
     bool ok = true;
-    for (const bool caseSensitive : {true, false}) {
-        const Timed grep = best(rounds, [&] { return runGrep(root, caseSensitive); });
-        const Timed ours = best(rounds, [&] { return runEngine(root, caseSensitive); });
-        ok &= sameFiles(caseSensitive ? "case-sensitive" : "ignore case", ours, grep);
-        std::printf("%s: engine %.3f s (cpu %.3f s), grep %.3f s (cpu %.3f s), %lld files found\n",
-                    caseSensitive ? "case-sensitive" : "ignore case", ours.seconds, ours.cpuSeconds, grep.seconds,
-                    grep.cpuSeconds, (long long)ours.files.size());
-        std::printf("RESULT bench_findfiles %s=%.3f goal=1.0\n", caseSensitive ? "ratio_vs_grep" : "ratio_vs_grep_i",
-                    ours.seconds / grep.seconds);
+    for (const Variant &v : kVariants) {
+        const Timed grep = best(rounds, [&] { return runGrep(root, v); });
+        const Timed ours = best(rounds, [&] { return runEngine(root, v); });
+        ok &= sameFiles(v.name, ours, grep);
+        std::printf("%s (grep %s '%s'): engine %.3f s (cpu %.3f s), grep %.3f s (cpu %.3f s), %lld files found\n",
+                    v.name, v.grepFlags, v.pattern, ours.seconds, ours.cpuSeconds, grep.seconds, grep.cpuSeconds,
+                    (long long)ours.files.size());
+        std::printf("RESULT bench_findfiles %s=%.3f goal=1.0\n", v.name, ours.seconds / grep.seconds);
     }
     std::fflush(stdout);
     return ok ? 0 : 1;

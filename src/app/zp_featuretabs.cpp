@@ -87,8 +87,10 @@ TFindFileTabSheet *TFeatureTabs::NewFindFileTab(const QString &folder, int filte
                         options |= zv::ssoMatchCase;
                     if (request.wholeWord)
                         options |= zv::ssoWholeWord;
+                    if (request.regex)
+                        options |= zv::ssoRegex;
                     simpleSearch(request.phrase, options);
-                } else if (!request.phrase.isEmpty()) {
+                } else if (!request.phrase.isEmpty() && !request.regex) {
                     // Without the window's search commands: select the first match.
                     target->findFirst(request.phrase, false, request.matchCase, request.wholeWord, false, true, 0, 0);
                 }

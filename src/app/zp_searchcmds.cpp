@@ -27,7 +27,7 @@ namespace {
 
 // The options the dialogs take over from the stored search options.
 constexpr TZvFindReplaceOptions kCarriedToDialog = froBackwards | froMatchCase | froWholeWord | froEntireScope
-                                                   | froPrompt;
+                                                   | froPrompt | froRegex;
 
 const char *const kSearchActions[] = {"acEditFind",          "acEditReplace",          "acEditFindAgain",
                                       "acEditFindBackwards", "acEditFindWord",         "acEditFindWordBackwards",
@@ -123,11 +123,14 @@ void TSearchCommands::buildSearchPage()
     m_matchCase->setObjectName(QStringLiteral("cbFindTextMatchCase"));
     m_wholeWord = new QCheckBox(QStringLiteral("nur ganze Wörter"), bar);
     m_wholeWord->setObjectName(QStringLiteral("cbFindTextWholeWord"));
+    m_regex = new QCheckBox(QStringLiteral("Reguläre Ausdrücke"), bar);
+    m_regex->setObjectName(QStringLiteral("cbFindTextRegex"));
     bar->addWidget(m_matchCase);
     bar->addWidget(m_wholeWord);
+    bar->addWidget(m_regex);
     // New options make the next button press a new search.
-    connect(m_matchCase, &QCheckBox::clicked, this, [this] { FindText.clear(); });
-    connect(m_wholeWord, &QCheckBox::clicked, this, [this] { FindText.clear(); });
+    for (QCheckBox *box : {m_matchCase.data(), m_wholeWord.data(), m_regex.data()})
+        connect(box, &QCheckBox::clicked, this, [this] { FindText.clear(); });
     layout->addWidget(bar);
 
     m_resultView = new QTableView(page);
@@ -204,6 +207,10 @@ void TSearchCommands::ExecuteSearch()
     if (!editor || FFiles.CurrentEditorInHexMode() || FindText.isEmpty())
         return;
     SearchOptions = SearchOptionsFromDialog(dFind.Options, false);
+    if (!patternUsable(FindText, SearchOptions)) {
+        rememberFindText();
+        return;
+    }
     if (FWindow.ExtendedSearch() && FFiles.CurrentEditSheet()) {
         const QByteArray text = editor->textBytes();
         SearchResultList list;
@@ -258,6 +265,8 @@ void TSearchCommands::SearchAgain(bool backwards, SearchAgainKind kind)
     // that only finds leaves them out for this one search.
     SearchOptions = OptionsForSearchAgain(SearchOptions, backwards, SearchAgainKind::Repeat);
     const TSearchOptions options = OptionsForSearchAgain(SearchOptions, backwards, kind);
+    if (!patternUsable(FindText, options))
+        return;
     const bool replacing = options.testFlag(ssoReplace);
     if (!SearchReplace(*editor, FindText, ReplaceText, options).found)
         reportNotFound(replacing);
@@ -303,6 +312,8 @@ void TSearchCommands::Replace()
     FindText = dReplace.FindText;
     ReplaceText = dReplace.ReplaceText;
     SearchOptions = ssoReplace | SearchOptionsFromDialog(dReplace.Options, true);
+    if (!patternUsable(FindText, SearchOptions))
+        return;
     const Outcome outcome = SearchReplace(*editor, FindText, ReplaceText, SearchOptions);
     if (!outcome.found)
         reportNotFound(true);
@@ -381,6 +392,17 @@ void TSearchCommands::reportNotFound(bool replacing) const
     MessageDialog(QStringLiteral("Suche erfolglos."), text, mtInformation, mbOKOnly);
 }
 
+bool TSearchCommands::patternUsable(const QString &findText, TSearchOptions options) const
+{
+    if (!options.testFlag(ssoRegex))
+        return true;
+    const std::optional<RegexError> error = SearchPattern(findText, options).error();
+    if (!error)
+        return true;
+    MessageDialog(QStringLiteral("Ungültiger regulärer Ausdruck."), error->message, mtError, mbOKOnly);
+    return false;
+}
+
 void TSearchCommands::FindExtended(bool backwards)
 {
     if (!FFiles.CurrentEditSheet() || FFiles.CurrentEditorInHexMode() || !m_findCombo)
@@ -390,6 +412,7 @@ void TSearchCommands::FindExtended(bool backwards)
         dFind.Options.setFlag(froBackwards, backwards);
         dFind.Options.setFlag(froMatchCase, m_matchCase->isChecked());
         dFind.Options.setFlag(froWholeWord, m_wholeWord->isChecked());
+        dFind.Options.setFlag(froRegex, m_regex->isChecked());
         FindText = text;
         ExecuteSearch();
     } else {
@@ -471,7 +494,8 @@ constexpr TSearchOptions kHexSearchFlags = TSearchOptions(ssoMatchCase | ssoSele
 void TSearchCommands::findInHexView()
 {
     dFind.FindText = FindText;
-    dFind.DisabledOptions = TZvFindReplaceOptions(froWholeWord | froBackwards);
+    // The hex view compares bytes; regular expressions are for text.
+    dFind.DisabledOptions = TZvFindReplaceOptions(froWholeWord | froBackwards | froRegex);
     dFind.Options = DialogOptionsFromSearch(SearchOptions) & (froMatchCase | froSelectedOnly | froEntireScope);
     if (dFind.Execute(&FWindow) && !dFind.FindText.isEmpty()) {
         FindText = dFind.FindText;

@@ -64,6 +64,7 @@ public:
     QComboBox *cbFindText() const { return m_findCombo; }
     QCheckBox *cbFindTextMatchCase() const { return m_matchCase; }
     QCheckBox *cbFindTextWholeWord() const { return m_wholeWord; }
+    QCheckBox *cbFindTextRegex() const { return m_regex; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,6 +79,9 @@ private:
                           zv::TSearchOptions options);
     int askReplace(TZevrinSynEdit &editor, const QString &findText, const QString &replaceText);
     void reportNotFound(bool replacing) const;
+    // False, after telling the user where, when the text is a regular
+    // expression that does not compile.
+    bool patternUsable(const QString &findText, zv::TSearchOptions options) const;
     // The hex view's byte search: the find dialog with its hex options, the
     // search itself, and the repeat from after the selection.
     void findInHexView();
@@ -96,5 +100,6 @@ private:
     QPointer<QComboBox> m_findCombo;
     QPointer<QCheckBox> m_matchCase;
     QPointer<QCheckBox> m_wholeWord;
+    QPointer<QCheckBox> m_regex;
     QString m_lastGotoText;
 };

@@ -117,6 +117,9 @@ TwZvSearchReplace::TwZvSearchReplace(TZvFindReplaceType type, QWidget *parent)
     cbWholeWord = new QCheckBox(QStringLiteral("&Nur ganze Wörter"), body);
     cbWholeWord->setObjectName(QStringLiteral("cbWholeWord"));
     grid->addWidget(cbWholeWord, row++, 2);
+    cbRegex = new QCheckBox(QStringLiteral("Reguläre Ausdrücke"), body);
+    cbRegex->setObjectName(QStringLiteral("cbRegex"));
+    grid->addWidget(cbRegex, row++, 2);
 
     auto *promptRow = new QWidget(body);
     auto *promptLayout = new QHBoxLayout(promptRow);
@@ -131,6 +134,13 @@ TwZvSearchReplace::TwZvSearchReplace(TZvFindReplaceType type, QWidget *parent)
     promptLayout->addStretch();
     promptLayout->addWidget(cbMacros);
     grid->addWidget(promptRow, row++, 2);
+    // A regular expression has its own "\n"; the macro would turn it into a
+    // break before the expression sees it.
+    connect(cbRegex, &QCheckBox::toggled, cbMacros, [this](bool regex) {
+        if (regex)
+            cbMacros->setChecked(false);
+        cbMacros->setEnabled(!regex);
+    });
 
     grid->addItem(new QSpacerItem(0, 6), row++, 1);
 
@@ -186,6 +196,7 @@ void TZvFindReplaceDialog::fillForm(TwZvSearchReplace &form) const
 
     form.cbMatchCase->setChecked(Options.testFlag(froMatchCase));
     form.cbWholeWord->setChecked(Options.testFlag(froWholeWord));
+    form.cbRegex->setChecked(Options.testFlag(froRegex) && !DisabledOptions.testFlag(froRegex));
     form.cbPrompt->setChecked(Options.testFlag(froPrompt));
     (Options.testFlag(froBackwards) ? form.rbUp : form.rbDown)->setChecked(true);
     (Options.testFlag(froSelectedOnly) ? form.rbSelectedText : form.rbWholeText)->setChecked(true);
@@ -193,6 +204,7 @@ void TZvFindReplaceDialog::fillForm(TwZvSearchReplace &form) const
 
     form.cbMatchCase->setEnabled(!DisabledOptions.testFlag(froMatchCase));
     form.cbWholeWord->setEnabled(!DisabledOptions.testFlag(froWholeWord));
+    form.cbRegex->setEnabled(!DisabledOptions.testFlag(froRegex));
     form.cbPrompt->setEnabled(!DisabledOptions.testFlag(froPrompt));
     if (DisabledOptions.testFlag(froBackwards)) {
         form.rbDown->setChecked(true);
@@ -211,6 +223,7 @@ void TZvFindReplaceDialog::fillForm(TwZvSearchReplace &form) const
     }
     form.cbMacros->setVisible(Options.testFlag(froMacros));
     form.cbMacros->setChecked(false);
+    form.cbMacros->setEnabled(!form.cbRegex->isChecked());
 }
 
 void TZvFindReplaceDialog::takeForm(const TwZvSearchReplace &form, int result)
@@ -219,6 +232,7 @@ void TZvFindReplaceDialog::takeForm(const TwZvSearchReplace &form, int result)
                                                             : TZvFindReplaceOptions();
     Options.setFlag(froMatchCase, form.cbMatchCase->isChecked());
     Options.setFlag(froWholeWord, form.cbWholeWord->isChecked());
+    Options.setFlag(froRegex, form.cbRegex->isChecked());
     Options.setFlag(froPrompt, form.cbPrompt->isChecked());
     Options.setFlag(froBackwards, form.rbUp->isChecked());
     Options.setFlag(froSelectedOnly, form.rbSelectedText->isChecked());
@@ -233,7 +247,7 @@ void TZvFindReplaceDialog::takeForm(const TwZvSearchReplace &form, int result)
         ReplaceText.clear();
     }
     // The histories keep the typed form; the texts searched for get real breaks.
-    if (form.cbMacros->isChecked()) {
+    if (form.cbMacros->isChecked() && !form.cbRegex->isChecked()) {
         FindText = ExpandLineBreakMacro(FindText, LineBreak);
         ReplaceText = ExpandLineBreakMacro(ReplaceText, LineBreak);
     }

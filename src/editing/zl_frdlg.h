@@ -39,6 +39,7 @@ public:
     QComboBox *cbReplaceText = nullptr;
     QCheckBox *cbMatchCase = nullptr;
     QCheckBox *cbWholeWord = nullptr;
+    QCheckBox *cbRegex = nullptr;
     QCheckBox *cbPrompt = nullptr;
     QCheckBox *cbMacros = nullptr;
     QRadioButton *rbDown = nullptr;

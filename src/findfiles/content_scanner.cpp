@@ -308,6 +308,67 @@ std::size_t validUtf8Prefix(const std::uint8_t *p, std::size_t n, bool &invalid)
     return i;
 }
 
+bool hasHighByte(const std::uint8_t *p, std::size_t n)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull)
+            return true;
+    }
+    for (; i < n; ++i) {
+        if (p[i] & 0x80)
+            return true;
+    }
+    return false;
+}
+
+// UTF-16 units (in file order) to UTF-8. A high surrogate at the end waits
+// in `pendingHigh` for its partner; a lone surrogate becomes U+FFFD. `out`
+// needs room for 3 bytes per unit and 3 more.
+std::size_t utf16ToUtf8(const std::uint8_t *raw, std::size_t units, bool bigEndian, char16_t &pendingHigh, char *out)
+{
+    char *o = out;
+    const auto put = [&o](char32_t cp) {
+        if (cp < 0x80) {
+            *o++ = char(cp);
+        } else if (cp < 0x800) {
+            *o++ = char(0xC0 | (cp >> 6));
+            *o++ = char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *o++ = char(0xE0 | (cp >> 12));
+            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = char(0x80 | (cp & 0x3F));
+        } else {
+            *o++ = char(0xF0 | (cp >> 18));
+            *o++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *o++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = char(0x80 | (cp & 0x3F));
+        }
+    };
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t u = bigEndian ? char16_t(raw[2 * i] << 8 | raw[2 * i + 1])
+                                     : char16_t(raw[2 * i + 1] << 8 | raw[2 * i]);
+        const bool high = u >= 0xD800 && u <= 0xDBFF;
+        const bool low = u >= 0xDC00 && u <= 0xDFFF;
+        if (pendingHigh) {
+            if (low) {
+                put(0x10000 + ((char32_t(pendingHigh) - 0xD800) << 10) + (u - 0xDC00));
+                pendingHigh = 0;
+                continue;
+            }
+            put(0xFFFD);
+            pendingHigh = 0;
+        }
+        if (high)
+            pendingHigh = u;
+        else
+            put(low ? char32_t(0xFFFD) : char32_t(u));
+    }
+    return std::size_t(o - out);
+}
+
 // read() that retries on EINTR; -1 on error.
 ssize_t readSome(int fd, void *buf, std::size_t n)
 {
@@ -329,6 +390,16 @@ ContentScanner::ContentScanner(const TContentCriteria &criteria)
     if (!active_)
         return;
     const bool caseSensitive = criteria.Options() & csoCaseSensitive;
+    if (criteria.Options() & csoRegex) {
+        regex_ = true;
+        const RegexPattern utf8(criteria.Phrase(), caseSensitive, wholeWord_, RegexText::Utf8);
+        utf8Regex_.emplace(utf8);
+        const RegexPattern ansi(criteria.Phrase(), caseSensitive, wholeWord_, RegexText::Ansi1252);
+        if (ansi.isValid())
+            ansiRegex_.emplace(ansi);
+        SetBlockSize(blockSize_);
+        return;
+    }
     const FoldTables &tables = foldTables();
     const std::uint8_t *ansiFold = caseSensitive ? tables.byteIdentity.data() : tables.byteLower.data();
     const std::uint8_t *utf8Fold = caseSensitive ? tables.byteIdentity.data() : tables.utf8Lower.data();
@@ -420,14 +491,14 @@ ContentScanner::Result ContentScanner::scanFd(int fd, std::int64_t sizeHint)
     }
     const std::uint8_t *b = buffer_.data();
     if (len >= 2 && b[0] == 0xFF && b[1] == 0xFE)
-        return scanWide(fd, len, false, sizeHint);
+        return regex_ ? scanWideRegex(fd, len, false, sizeHint) : scanWide(fd, len, false, sizeHint);
     if (len >= 2 && b[0] == 0xFE && b[1] == 0xFF)
-        return scanWide(fd, len, true, sizeHint);
+        return regex_ ? scanWideRegex(fd, len, true, sizeHint) : scanWide(fd, len, true, sizeHint);
     if (len >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
         std::memmove(buffer_.data(), buffer_.data() + 3, len - 3);
-        return scanBytes(fd, len - 3, true, sizeHint);
+        return regex_ ? scanRegex(fd, len - 3, true, sizeHint) : scanBytes(fd, len - 3, true, sizeHint);
     }
-    return scanBytes(fd, len, false, sizeHint);
+    return regex_ ? scanRegex(fd, len, false, sizeHint) : scanBytes(fd, len, false, sizeHint);
 }
 
 ContentScanner::Result ContentScanner::scanBytes(int fd, std::size_t len, bool bomUtf8, std::int64_t sizeHint)
@@ -564,6 +635,100 @@ ContentScanner::Result ContentScanner::scanWide(int fd, std::size_t len, bool bi
         from -= keepFrom;
         if (keepFrom > 0)
             atStart = false;
+    }
+}
+
+ContentScanner::Result ContentScanner::scanRegex(int fd, std::size_t len, bool bomUtf8, std::int64_t sizeHint)
+{
+    const bool ansiFirst = !bomUtf8 && ansiRegex_;
+    RegexStream &stream = ansiFirst ? *ansiRegex_ : *utf8Regex_;
+    stream.reset();
+    bool highBytes = hasHighByte(buffer_.data(), len);
+    std::memcpy(stream.space(len), buffer_.data(), len);
+    bool found = stream.append(len);
+    std::int64_t fileBytes = std::int64_t(len) + (bomUtf8 ? 3 : 0);
+    bool eof = sizeHint > 0 && fileBytes >= sizeHint;
+    while (!found && !eof) {
+        char *into = stream.space(blockSize_);
+        const ssize_t n = readSome(fd, into, blockSize_);
+        if (n < 0)
+            return Result::Error;
+        fileBytes += n;
+        eof = n == 0 || (sizeHint > 0 && fileBytes >= sizeHint);
+        if (!highBytes)
+            highBytes = hasHighByte(reinterpret_cast<const std::uint8_t *>(into), std::size_t(n));
+        found = stream.append(std::size_t(n));
+    }
+    // An empty file has no line for an expression to match, as grep sees it.
+    if (fileBytes == (bomUtf8 ? 3 : 0))
+        return Result::NotFound;
+    if (!found)
+        found = stream.finish();
+    if (found)
+        return ansiFirst || bomUtf8 || fileIsValidUtf8(fd) ? Result::Found : Result::NotFound;
+    // Pure ASCII reads the same either way; only other text can differ.
+    if (!ansiFirst || !highBytes || !fileIsValidUtf8(fd))
+        return Result::NotFound;
+    return rereadAsUtf8(fd);
+}
+
+ContentScanner::Result ContentScanner::rereadAsUtf8(int fd)
+{
+    RegexStream &stream = *utf8Regex_;
+    stream.reset();
+    off_t offset = 0;
+    for (;;) {
+        char *into = stream.space(blockSize_);
+        ssize_t n;
+        do {
+            n = ::pread(fd, into, blockSize_, offset);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return Result::Error;
+        if (n == 0)
+            return stream.finish() ? Result::Found : Result::NotFound;
+        offset += n;
+        if (stream.append(std::size_t(n)))
+            return Result::Found;
+    }
+}
+
+ContentScanner::Result ContentScanner::scanWideRegex(int fd, std::size_t len, bool bigEndian, std::int64_t sizeHint)
+{
+    RegexStream &stream = *utf8Regex_;
+    stream.reset();
+    std::uint8_t *raw = buffer_.data();
+    std::size_t rawLen = len - 2;
+    std::memmove(raw, raw + 2, rawLen);
+    std::int64_t fileBytes = std::int64_t(len);
+    bool eof = sizeHint > 0 && fileBytes >= sizeHint;
+    char16_t pendingHigh = 0;
+    bool anyUnit = false;
+    for (;;) {
+        while (!eof && rawLen < blockSize_) {
+            const ssize_t n = readSome(fd, raw + rawLen, blockSize_ - rawLen);
+            if (n < 0)
+                return Result::Error;
+            rawLen += std::size_t(n);
+            fileBytes += n;
+            eof = n == 0 || (sizeHint > 0 && fileBytes >= sizeHint);
+        }
+        const std::size_t units = rawLen / 2; // an odd last byte waits, or is ignored at the end
+        anyUnit |= units > 0;
+        const std::size_t written =
+            utf16ToUtf8(raw, units, bigEndian, pendingHigh, stream.space(units * 3 + 3));
+        if (stream.append(written))
+            return Result::Found;
+        std::memmove(raw, raw + units * 2, rawLen - units * 2);
+        rawLen -= units * 2;
+        if (eof) {
+            if (pendingHigh) {
+                const char replacement[] = "\xEF\xBF\xBD";
+                std::memcpy(stream.space(3), replacement, 3);
+                stream.append(3);
+            }
+            return anyUnit && stream.finish() ? Result::Found : Result::NotFound;
+        }
     }
 }
 

@@ -6,11 +6,18 @@
 // devices are never opened for reading); it is streamed in large blocks and
 // never loaded whole; every occurrence counts, also overlapping ones and ones
 // that span two blocks; the scan stops at the first match.
+//
+// A regular expression reads a file without a byte-order mark as ANSI
+// bytes (Windows-1252) and, when that finds nothing and the file is valid
+// UTF-8 with other than ASCII in it, a second time as UTF-8; a UTF-8 file
+// with its mark only as UTF-8, a UTF-16 file decoded to UTF-8.
 #include "find_criteria.h"
+#include "regex_stream.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zv::findfiles {
@@ -53,6 +60,9 @@ private:
     Result scanBytes(int fd, std::size_t len, bool bomUtf8, std::int64_t sizeHint);
     Result scanWide(int fd, std::size_t len, bool bigEndian, std::int64_t sizeHint);
     bool fileIsValidUtf8(int fd);
+    Result scanRegex(int fd, std::size_t len, bool bomUtf8, std::int64_t sizeHint);
+    Result scanWideRegex(int fd, std::size_t len, bool bigEndian, std::int64_t sizeHint);
+    Result rereadAsUtf8(int fd);
 
     bool active_ = false;
     bool wholeWord_ = false;
@@ -67,6 +77,10 @@ private:
     std::vector<BytePattern> utf8Patterns_;
     std::vector<char16_t> widePhrase_;
     const char16_t *wideFold_ = nullptr; // null: case-sensitive
+
+    bool regex_ = false;
+    std::optional<RegexStream> ansiRegex_; // absent: the pattern has no ANSI form
+    std::optional<RegexStream> utf8Regex_;
 };
 
 } // namespace zv::findfiles

@@ -1,6 +1,7 @@
 #include "find_criteria.h"
 
 #include "content_scanner.h"
+#include "regex_pattern.h"
 #include "fold_tables.h"
 #include "wildcard_match.h"
 
@@ -369,6 +370,14 @@ void TContentCriteria::SetPhrase(const QString &value)
     variants_.Ansi = toAnsiBytes(value);
     variants_.Unicode = value;
     variants_.Utf8 = value.toUtf8();
+}
+
+QString TContentCriteria::PhraseError() const
+{
+    if (!(options_ & csoRegex) || phrase_.isEmpty())
+        return QString();
+    const RegexPattern pattern(phrase_, options_ & csoCaseSensitive, options_ & csoWholeWord);
+    return pattern.isValid() ? QString() : pattern.error()->message;
 }
 
 bool TContentCriteria::Matches(const QString &fileName) const

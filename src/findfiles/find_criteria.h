@@ -212,6 +212,7 @@ enum TContentSearchOption : unsigned {
     csoCaseSensitive = 0x1,
     csoWholeWord = 0x2,
     csoNegate = 0x4,
+    csoRegex = 0x8, // the phrase is a regular expression
 };
 using TContentSearchOptions = unsigned;
 
@@ -231,6 +232,9 @@ public:
     TContentSearchOptions Options() const { return options_; }
     void SetOptions(TContentSearchOptions value) { options_ = value; }
     const TStringVariants &PhraseVariants() const { return variants_; }
+    // With csoRegex, the German message on a phrase that does not compile;
+    // empty when the search can run.
+    QString PhraseError() const;
 
     // Whether the file passes the content test (an empty phrase passes all).
     bool Matches(const QString &fileName) const;

@@ -4,6 +4,7 @@
 #include "file_reader.h"
 #include "found_files_model.h"
 #include "native_path.h"
+#include "regex_pattern.h"
 #include "text_codec.h"
 #include "zl_filedialog.h"
 #include "zl_msgbx.h"
@@ -192,6 +193,8 @@ QWidget *TfrFileFinder::buildNamePage()
     edPhrase_->setObjectName(QStringLiteral("edPhrase"));
     cbWholeWord_ = checkBox(QStringLiteral("Nur ganze Wörter"), false);
     cbIgnoreCase_ = checkBox(QStringLiteral("Groß-/Kleinschreibung ignorieren"), true);
+    cbRegex_ = checkBox(QStringLiteral("Reguläre Ausdrücke"), false);
+    cbRegex_->setObjectName(QStringLiteral("cbRegex"));
     edLocation_ = new QComboBox;
     edLocation_->setObjectName(QStringLiteral("edLocation"));
     edLocation_->setEditable(true);
@@ -211,12 +214,13 @@ QWidget *TfrFileFinder::buildNamePage()
     grid->addWidget(edPhrase_, 1, 1, 1, 2);
     grid->addWidget(cbWholeWord_, 2, 1);
     grid->addWidget(cbIgnoreCase_, 2, 2);
-    addLabel(QStringLiteral("Ort:"), edLocation_, 3);
-    grid->addWidget(edLocation_, 3, 1);
-    grid->addWidget(btBrowse_, 3, 2);
-    grid->addWidget(cbSubfolders_, 4, 1, 1, 2);
+    grid->addWidget(cbRegex_, 3, 1);
+    addLabel(QStringLiteral("Ort:"), edLocation_, 4);
+    grid->addWidget(edLocation_, 4, 1);
+    grid->addWidget(btBrowse_, 4, 2);
+    grid->addWidget(cbSubfolders_, 5, 1, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
+    grid->setRowStretch(6, 1);
     return page;
 }
 
@@ -378,6 +382,8 @@ void TfrFileFinder::FillCriteria(TSearchCriteria &c) const
         options |= csoCaseSensitive;
     if (cbWholeWord_->isChecked())
         options |= csoWholeWord;
+    if (cbRegex_->isChecked())
+        options |= csoRegex;
     c.Content().SetOptions(options);
 
     const bool exact = cbExactAttr_->isChecked();
@@ -420,6 +426,12 @@ void TfrFileFinder::StartSearch()
         return;
     engine_->SetThreaded(cbThreaded_->isChecked());
     FillCriteria(engine_->Criteria());
+    const QString phraseError = engine_->Criteria().Content().PhraseError();
+    if (!phraseError.isEmpty()) {
+        MessageDialog(QStringLiteral("Ungültiger regulärer Ausdruck."), phraseError, mtError, mbOKOnly);
+        FocusPhrase();
+        return;
+    }
     sortedColumn_ = -1;
     descending_ = false;
     lvFoundFiles_->header()->setSortIndicatorShown(false);
@@ -587,8 +599,26 @@ bool TfrFileFinder::FindNextMatch()
     const QString phrase = edPhrase_->text();
     if (phrase.isEmpty())
         return false;
+    if (cbRegex_->isChecked())
+        return findNextRegexMatch(phrase);
     return edSearchPreview_->findFirst(phrase, false, !cbIgnoreCase_->isChecked(), cbWholeWord_->isChecked(),
                                        false, true);
+}
+
+bool TfrFileFinder::findNextRegexMatch(const QString &phrase)
+{
+    const zv::RegexPattern pattern(phrase, !cbIgnoreCase_->isChecked(), cbWholeWord_->isChecked());
+    const QByteArray text = edSearchPreview_->textBytes();
+    const qint64 caret = edSearchPreview_->caretPosition();
+    auto match = pattern.findForward(text, caret, text.size());
+    // An empty match where the caret stands is the one shown last.
+    if (match && match->start == match->end && match->start == caret && !edSearchPreview_->hasSelectedText())
+        match = pattern.findForward(text, pattern.resumeAfter(text, *match, false), text.size());
+    if (!match)
+        return false;
+    edSearchPreview_->setSelectionPositions(match->start, match->end);
+    edSearchPreview_->centreCaretLineWhenHidden();
+    return true;
 }
 
 void TfrFileFinder::OpenSelected()
@@ -601,6 +631,7 @@ void TfrFileFinder::OpenSelected()
     request.phrase = edPhrase_->text();
     request.matchCase = !cbIgnoreCase_->isChecked();
     request.wholeWord = cbWholeWord_->isChecked();
+    request.regex = cbRegex_->isChecked();
     if (!request.phrase.isEmpty() && edSearchPreview_->hasSelectedText()) {
         request.hasSelection = true;
         edSearchPreview_->getSelection(&request.lineFrom, &request.indexFrom, &request.lineTo, &request.indexTo);

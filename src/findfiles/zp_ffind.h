@@ -44,6 +44,7 @@ struct FoundFileOpenRequest {
     QString phrase;          // empty: just open the file
     bool matchCase = false;
     bool wholeWord = false;
+    bool regex = false;      // the phrase is a regular expression
     // The preview's selection (the match), when it has one.
     bool hasSelection = false;
     int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
@@ -118,6 +119,7 @@ private:
     void browseFolder();
     void setCriteriaVisible(bool visible);
     void setPreviewVisible(bool visible);
+    bool findNextRegexMatch(const QString &phrase);
 
     std::unique_ptr<TFindFile> engine_;
     FoundFilesModel *model_ = nullptr;
@@ -141,6 +143,7 @@ private:
     QLineEdit *edPhrase_ = nullptr;
     QCheckBox *cbWholeWord_ = nullptr;
     QCheckBox *cbIgnoreCase_ = nullptr;
+    QCheckBox *cbRegex_ = nullptr;
     QComboBox *edLocation_ = nullptr;
     QPushButton *btBrowse_ = nullptr;
     QCheckBox *cbSubfolders_ = nullptr;

@@ -103,6 +103,74 @@ TEST(ContentScanner, Cases)
         EXPECT_EQ(contains(c.content, QString::fromUtf8(c.phrase), c.options), c.found) << c.name;
 }
 
+TEST(ContentScanner, RegexCases)
+{
+    constexpr TContentSearchOptions RX = csoRegex | CS;
+    const Case cases[] = {
+        {"alternation and class", "int bar42;", "(foo|bar)[0-9]+", RX, true},
+        {"no match", "int bar;", "(foo|bar)[0-9]+", RX, false},
+        {"caret at a line start after CR LF", "a\r\nstart", "^start", RX, true},
+        {"caret not inside a line", "a start", "^start", RX, false},
+        {"dollar before CR", "end\rx", "end$", RX, true},
+        {"dot never takes a break", "a\nb", "a.b", RX, false},
+        {"break by name", "a\r\nb", "a\\r\\nb", RX, true},
+        {"ignore case", "HELLO", "hel+o", csoRegex, true},
+        {"whole word", "concat cat_", "cat", RX | WW, false},
+        {"whole word found", "concat cat.", "cat", RX | WW, true},
+        {"ANSI high bytes one by one", latin1252("Größe"), "Gr..e", RX, true},
+        {"ANSI umlaut ignore case", latin1252("ÄRGER"), "ärger", csoRegex, true},
+        {"ANSI letters are word characters", latin1252("Maß"), "^\\w+$", RX, true},
+        {"UTF-8 umlaut is one character", QByteArray("Größe"), "^Gr..e$", RX, true},
+        {"UTF-8 ignore case folds umlauts", QByteArray("\xC3\x84rger"), "ärger", csoRegex, true},
+        {"UTF-8 reading needs valid UTF-8", QByteArray("Gr\xC3\xB6\xC3\x9F" "e \xFF"), "^Gr..e", RX, false},
+        {"invalid UTF-8 with its mark hides nothing", QByteArray("\xEF\xBB\xBFx\xFF" "bar1"), "bar\\d", RX, true},
+        {"not in ANSI, found as UTF-8", QByteArray("\xCE\xA9mega"), "\xCE\xA9m", RX, true},
+        {"UTF-16 LE", utf16(QStringLiteral("Hallo Welt"), false), "W[aeiou]lt$", RX, true},
+        {"UTF-16 BE umlaut", utf16(QStringLiteral("Grüße"), true), "gr.ße", csoRegex, true},
+        {"UTF-16 surrogate pair is one character", utf16(QStringLiteral("a\U0001F600b"), false), "^a.b$", RX, true},
+        {"negate", "abc", "x|y", RX | csoNegate, true},
+        {"empty file", "", "^", RX, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(contains(c.content, QString::fromUtf8(c.phrase), c.options), c.found) << c.name;
+}
+
+TEST(ContentScanner, RegexAcrossBlockBoundaries)
+{
+    // Around the first boundary of 256-byte blocks: a match that spans two
+    // blocks is found, a block's start is no line start, and a character
+    // cut by the boundary stays whole. Each file is written once and asked
+    // several questions.
+    constexpr TContentSearchOptions RX = csoRegex | CS;
+    zvtest::TreeFixture tree;
+    const QString ascii = tree.path(QStringLiteral("ascii"));
+    const QString utf8 = tree.path(QStringLiteral("utf8"));
+    const QString wide = tree.path(QStringLiteral("wide"));
+    const auto matches = [](const QString &path, const char *phrase, TContentSearchOptions options) {
+        TContentCriteria c;
+        c.SetPhrase(QString::fromUtf8(phrase));
+        c.SetOptions(options);
+        ContentScanner scanner(c);
+        scanner.SetBlockSize(256);
+        return scanner.MatchesPath(path);
+    };
+    for (int offset = 236; offset < 276; ++offset) {
+        zvtest::writeBytes(ascii, QByteArray(offset, 'n') + "end\nstart" + QByteArray(300, ' '));
+        EXPECT_TRUE(matches(ascii, "d\\nst", RX)) << offset;
+        EXPECT_FALSE(matches(ascii, "^nnnend", RX)) << offset;
+        EXPECT_FALSE(matches(ascii, "^ ", RX)) << offset;
+        EXPECT_FALSE(matches(ascii, "nnne\\b", RX)) << offset;
+        zvtest::writeBytes(utf8, QByteArray(offset, 'x') + "Grüße" + QByteArray(300, ' '));
+        EXPECT_TRUE(matches(utf8, "xgr.\\w*e\\b", csoRegex)) << offset;
+        EXPECT_TRUE(matches(utf8, "xGr..e ", RX)) << offset;
+        if (offset % 2 == 0) {
+            const QString text = QString((offset - 2) / 2, QLatin1Char('x')) + QStringLiteral(" W\U0001F600rt ");
+            zvtest::writeBytes(wide, utf16(text, true));
+            EXPECT_TRUE(matches(wide, "w.rt ", csoRegex)) << offset;
+        }
+    }
+}
+
 TEST(ContentScanner, MatchesAcrossBlockBoundaries)
 {
     // With a 256-byte block the phrase is placed at every offset around the

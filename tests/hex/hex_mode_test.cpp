@@ -6,6 +6,7 @@
 #include "hex_editor.h"
 #include "test_util.h"
 #include "zl_ini.h"
+#include "zl_frdlg.h"
 #include "zl_msgbx.h"
 #include "zp_class.h"
 #include "zp_program.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -305,6 +307,30 @@ TEST_F(HexMode, ByteSearchUsesTheTabsCodePage)
     program->Search().SearchAgain(false);
     EXPECT_EQ(panel(0), QStringLiteral("4-5")); // without regard to case
     EXPECT_EQ(hex()->data(), QByteArray("xx\x84y\x84Y\xE4", 7));
+}
+
+// The hex view compares bytes: the regular expression box is off there and
+// the byte search takes the text as it is.
+TEST_F(HexMode, RegexBoxIsOffInTheHexView)
+{
+    const QString path = file(QStringLiteral("text.txt"), "a.c abc");
+    files().LoadFile(path, false);
+    trigger("acViewHex");
+    program->Search().SearchOptions = zv::ssoRegex;
+    bool boxEnabled = true;
+    bool boxChecked = true;
+    dialogs->on<TwZvSearchReplace>([&](TwZvSearchReplace &form) {
+        boxEnabled = form.cbRegex->isEnabled();
+        boxChecked = form.cbRegex->isChecked();
+        form.cbFindText->setEditText(QStringLiteral("b"));
+        form.rbTop->setChecked(true);
+        return TwZvSearchReplace::ResultOk;
+    });
+    trigger("acEditFind");
+    EXPECT_FALSE(boxEnabled);
+    EXPECT_FALSE(boxChecked);
+    EXPECT_EQ(panel(0), QStringLiteral("5-5"));
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 // A tab in the hex view is written as a hex entry without caret keys and

@@ -26,6 +26,7 @@ const char *const kUsage =
     "  -p, --phrase TEXT     Text, der in der Datei vorkommen muss\n"
     "  -i, --ignore-case     Groß-/Kleinschreibung ignorieren\n"
     "  -w, --whole-word      Nur ganze Wörter\n"
+    "  -E, --regex           Der Text ist ein regulärer Ausdruck\n"
     "  -r, --recursive       Unterverzeichnisse durchsuchen\n"
     "  -v, --invert          Dateien, die den Text nicht enthalten\n"
     "  -a, --hidden          Versteckte Dateien und Ordner einbeziehen\n"
@@ -78,6 +79,8 @@ int parseArguments(const QStringList &args, Options &o)
             o.content &= ~unsigned(csoCaseSensitive);
         } else if (a == QLatin1String("-w") || a == QLatin1String("--whole-word")) {
             o.content |= csoWholeWord;
+        } else if (a == QLatin1String("-E") || a == QLatin1String("--regex")) {
+            o.content |= csoRegex;
         } else if (a == QLatin1String("-v") || a == QLatin1String("--invert")) {
             o.content |= csoNegate;
         } else if (a == QLatin1String("-r") || a == QLatin1String("--recursive")) {
@@ -137,6 +140,8 @@ int main(int argc, char **argv)
     applyFolders(c.Files(), o.folders);
     c.Content().SetPhrase(o.phrase);
     c.Content().SetOptions(o.content);
+    if (const QString error = c.Content().PhraseError(); !error.isEmpty())
+        return usageError(error);
     if (o.hidden)
         c.Attributes().SetHidden(TFileAttributeStatus::fsIgnore);
     engine.SetThreaded(o.threaded);

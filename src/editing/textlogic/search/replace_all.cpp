@@ -30,29 +30,9 @@ QByteArray uninitializedBuffer(qint64 size)
     return buffer;
 }
 
-} // namespace
-
-ReplaceEdit ReplaceAll(QByteArrayView text, const SearchPattern &pattern, QByteArrayView replacement,
-                       const EditorSelection &selection, TSearchOptions options)
-{
-    // The matches are collected first so that the new text is allocated once
-    // at its exact size: growing it while scanning would copy it repeatedly.
-    SearchScope scope = SearchScopeFor(text.size(), selection, options);
-    QList<SearchMatch> matches;
-    // Matching from the end picks other matches than from the start when the
-    // pattern overlaps itself. Empty patterns match nothing, so every match
-    // moves the scan on.
-    while (const auto m = FindInScope(text, pattern, scope)) {
-        matches.append(*m);
-        scope.from = scope.backwards ? m->start : m->end;
-    }
-    if (scope.backwards)
-        std::reverse(matches.begin(), matches.end());
-    return BuildReplaceEdit(text, matches, replacement, scope.backwards);
-}
-
-ReplaceEdit BuildReplaceEdit(QByteArrayView text, const QList<SearchMatch> &matches,
-                             QByteArrayView replacement, bool caretAtFirst)
+template <typename ReplacementOf>
+ReplaceEdit buildEdit(QByteArrayView text, const QList<SearchMatch> &matches, ReplacementOf replacementOf,
+                      bool caretAtFirst)
 {
     ReplaceEdit edit;
     if (matches.isEmpty())
@@ -61,12 +41,14 @@ ReplaceEdit BuildReplaceEdit(QByteArrayView text, const QList<SearchMatch> &matc
     edit.to = matches.constLast().end;
     edit.count = matches.size();
     qint64 size = edit.to - edit.from;
-    for (const SearchMatch &m : matches)
-        size += replacement.size() - (m.end - m.start);
+    for (qsizetype i = 0; i < matches.size(); ++i)
+        size += replacementOf(i).size() - (matches.at(i).end - matches.at(i).start);
     edit.text = uninitializedBuffer(size);
     char *out = edit.text.data();
     qint64 copied = edit.from;
-    for (const SearchMatch &m : matches) {
+    for (qsizetype i = 0; i < matches.size(); ++i) {
+        const SearchMatch &m = matches.at(i);
+        const QByteArrayView replacement = replacementOf(i);
         std::memcpy(out, text.data() + copied, m.start - copied);
         out += m.start - copied;
         std::memcpy(out, replacement.data(), replacement.size());
@@ -77,6 +59,48 @@ ReplaceEdit BuildReplaceEdit(QByteArrayView text, const QList<SearchMatch> &matc
     return edit;
 }
 
+} // namespace
+
+ReplaceEdit ReplaceAll(QByteArrayView text, const SearchPattern &pattern, QByteArrayView replacement,
+                       const EditorSelection &selection, TSearchOptions options)
+{
+    // The matches are collected first so that the new text is allocated once
+    // at its exact size: growing it while scanning would copy it repeatedly.
+    SearchScope scope = SearchScopeFor(text.size(), selection, options);
+    QList<SearchMatch> matches;
+    // Matching from the end picks other matches than from the start when the
+    // pattern overlaps itself. Every match moves the scan on, an empty one
+    // by a character.
+    while (const auto m = FindInScope(text, pattern, scope)) {
+        matches.append(*m);
+        scope.from = pattern.resumeAfter(text, *m, scope.backwards);
+    }
+    if (scope.backwards)
+        std::reverse(matches.begin(), matches.end());
+    if (!pattern.isRegex())
+        return BuildReplaceEdit(text, matches, replacement, scope.backwards);
+    QList<QByteArray> replacements;
+    replacements.reserve(matches.size());
+    const QByteArray replacementBytes = replacement.toByteArray();
+    for (SearchMatch &m : matches) {
+        replacements.append(pattern.replacementFor(text, m, replacementBytes));
+        m.groups = {}; // done with; frees the memory early in a big replace
+    }
+    return BuildReplaceEdit(text, matches, replacements, scope.backwards);
+}
+
+ReplaceEdit BuildReplaceEdit(QByteArrayView text, const QList<SearchMatch> &matches,
+                             QByteArrayView replacement, bool caretAtFirst)
+{
+    return buildEdit(text, matches, [replacement](qsizetype) { return replacement; }, caretAtFirst);
+}
+
+ReplaceEdit BuildReplaceEdit(QByteArrayView text, const QList<SearchMatch> &matches,
+                             const QList<QByteArray> &replacements, bool caretAtFirst)
+{
+    return buildEdit(
+        text, matches, [&replacements](qsizetype i) { return QByteArrayView(replacements.at(i)); }, caretAtFirst);
+}
 QByteArray ApplyReplaceEdit(QByteArrayView text, const ReplaceEdit &edit)
 {
     if (edit.count == 0)

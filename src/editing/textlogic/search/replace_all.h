@@ -36,6 +36,10 @@ ReplaceEdit ReplaceAll(QByteArrayView text, const SearchPattern &pattern, QByteA
 // behind the last.
 ReplaceEdit BuildReplaceEdit(QByteArrayView text, const QList<SearchMatch> &matches,
                              QByteArrayView replacement, bool caretAtFirst = false);
+// The same with a replacement of its own for each match (a regular
+// expression's group references filled in), in the order of the matches.
+ReplaceEdit BuildReplaceEdit(QByteArrayView text, const QList<SearchMatch> &matches,
+                             const QList<QByteArray> &replacements, bool caretAtFirst = false);
 
 QByteArray ApplyReplaceEdit(QByteArrayView text, const ReplaceEdit &edit);
 

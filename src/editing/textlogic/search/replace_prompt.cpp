@@ -62,9 +62,14 @@ void ReplaceSession::answer(int modalResult)
 
 void ReplaceSession::accept(const SearchMatch &match)
 {
+    qint64 replacementSize = m_replacement.size();
+    if (m_pattern.isRegex()) {
+        m_acceptedTexts.append(m_pattern.replacementFor(m_text, match, m_replacement));
+        replacementSize = m_acceptedTexts.constLast().size();
+    }
     m_accepted.append(match);
-    m_caretAfter = m_scope.backwards ? match.start : match.start + m_delta + m_replacement.size();
-    m_delta += m_replacement.size() - (match.end - match.start);
+    m_caretAfter = m_scope.backwards ? match.start : match.start + m_delta + replacementSize;
+    m_delta += replacementSize - (match.end - match.start);
 }
 
 void ReplaceSession::advance(const SearchMatch &handled)
@@ -74,7 +79,7 @@ void ReplaceSession::advance(const SearchMatch &handled)
         return;
     }
     SearchScope next = m_scope;
-    next.from = m_scope.backwards ? handled.start : handled.end;
+    next.from = m_pattern.resumeAfter(m_text, handled, m_scope.backwards);
     m_pending = FindInScope(m_text, m_pattern, next);
 }
 
@@ -90,8 +95,13 @@ void ReplaceSession::acceptRemaining()
 ReplaceEdit ReplaceSession::edit() const
 {
     QList<SearchMatch> ordered = m_accepted;
-    if (m_scope.backwards)
+    QList<QByteArray> texts = m_acceptedTexts;
+    if (m_scope.backwards) {
         std::reverse(ordered.begin(), ordered.end());
+        std::reverse(texts.begin(), texts.end());
+    }
+    if (m_pattern.isRegex())
+        return BuildReplaceEdit(m_text, ordered, texts, m_scope.backwards);
     return BuildReplaceEdit(m_text, ordered, m_replacement, m_scope.backwards);
 }
 

@@ -79,6 +79,7 @@ private:
     bool m_foundAny = false;
     std::optional<SearchMatch> m_pending;
     QList<SearchMatch> m_accepted; // in the order handled
+    QList<QByteArray> m_acceptedTexts; // a regular expression's replacement of each, in the same order
     qint64 m_delta = 0;            // growth of the text by the accepted replacements
     std::optional<qint64> m_caretAfter;
 };

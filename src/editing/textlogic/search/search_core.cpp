@@ -59,7 +59,15 @@ std::optional<SearchMatch> FindInScope(QByteArrayView text, const SearchPattern 
 std::optional<SearchMatch> FindNext(QByteArrayView text, const SearchPattern &pattern,
                                     const EditorSelection &selection, TSearchOptions options)
 {
-    return FindInScope(text, pattern, SearchScopeFor(text.size(), selection, options));
+    SearchScope scope = SearchScopeFor(text.size(), selection, options);
+    std::optional<SearchMatch> match = FindInScope(text, pattern, scope);
+    // An empty match at the caret is the one found last (a regular
+    // expression such as "^"): repeating the search must get past it.
+    if (match && match->start == match->end && selection.isEmpty() && match->start == scope.from) {
+        scope.from = pattern.resumeAfter(text, *match, scope.backwards);
+        match = FindInScope(text, pattern, scope);
+    }
+    return match;
 }
 
 EditorSelection SelectionOfMatch(const SearchMatch &match, bool backwards)

@@ -6,7 +6,7 @@
 namespace zv {
 namespace {
 
-constexpr std::array<std::pair<TZvFindReplaceOption, SearchOption>, 7> kOptionTable = {{
+constexpr std::array<std::pair<TZvFindReplaceOption, SearchOption>, 8> kOptionTable = {{
     {froBackwards, ssoBackwards},
     {froMatchCase, ssoMatchCase},
     {froWholeWord, ssoWholeWord},
@@ -14,6 +14,7 @@ constexpr std::array<std::pair<TZvFindReplaceOption, SearchOption>, 7> kOptionTa
     {froSelectedOnly, ssoSelectedOnly},
     {froPrompt, ssoPrompt},
     {froReplaceAll, ssoReplaceAll},
+    {froRegex, ssoRegex},
 }};
 
 } // namespace

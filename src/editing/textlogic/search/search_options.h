@@ -17,11 +17,12 @@ enum SearchOption : unsigned {
     ssoReplace = 0x20,
     ssoReplaceAll = 0x40,
     ssoPrompt = 0x80,
+    ssoRegex = 0x100, // the text is a regular expression (RegexPattern)
 };
 Q_DECLARE_FLAGS(TSearchOptions, SearchOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSearchOptions)
 
-// The dialog's options; bit n is ordinal n, so the set fits one byte.
+// The dialog's options; bit n is ordinal n.
 enum TZvFindReplaceOption : unsigned {
     froMatchCase = 1u << 0,
     froWholeWord = 1u << 1,
@@ -31,6 +32,7 @@ enum TZvFindReplaceOption : unsigned {
     froReplaceAll = 1u << 5,
     froPrompt = 1u << 6,
     froMacros = 1u << 7,
+    froRegex = 1u << 8,
 };
 Q_DECLARE_FLAGS(TZvFindReplaceOptions, TZvFindReplaceOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TZvFindReplaceOptions)

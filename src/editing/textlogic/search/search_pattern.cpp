@@ -57,6 +57,10 @@ SearchPattern::SearchPattern(const QString &findText, TSearchOptions options)
 {
     if (m_utf8.isEmpty())
         return;
+    if (options.testFlag(ssoRegex)) {
+        m_regex.emplace(findText, m_matchCase, m_wholeWord);
+        return;
+    }
     if (m_matchCase) {
         m_matcher.setPattern(m_utf8);
         return;
@@ -116,6 +120,8 @@ std::optional<SearchMatch> SearchPattern::findForward(QByteArrayView text, qint6
 {
     if (isEmpty())
         return std::nullopt;
+    if (m_regex)
+        return m_regex->findForward(text, from, limit);
     limit = qBound<qint64>(0, limit, text.size());
     from = qMax<qint64>(0, from);
     if (m_matchCase) {
@@ -142,6 +148,8 @@ std::optional<SearchMatch> SearchPattern::findBackward(QByteArrayView text, qint
 {
     if (isEmpty())
         return std::nullopt;
+    if (m_regex)
+        return m_regex->findBackward(text, lowest, endLimit);
     endLimit = qBound<qint64>(0, endLimit, text.size());
     lowest = qMax<qint64>(0, lowest);
     if (m_matchCase) {
@@ -165,6 +173,19 @@ std::optional<SearchMatch> SearchPattern::findBackward(QByteArrayView text, qint
             return SearchMatch{pos, end};
     }
     return std::nullopt;
+}
+
+qint64 SearchPattern::resumeAfter(QByteArrayView text, const SearchMatch &match, bool backwards) const
+{
+    if (m_regex)
+        return m_regex->resumeAfter(text, match, backwards);
+    return backwards ? match.start : match.end;
+}
+
+QByteArray SearchPattern::replacementFor(QByteArrayView text, const SearchMatch &match,
+                                         const QByteArray &replacement) const
+{
+    return m_regex ? m_regex->expandReplacement(text, match, replacement) : replacement;
 }
 
 } // namespace zv
