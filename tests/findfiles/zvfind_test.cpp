@@ -43,6 +43,8 @@ TEST(Zvfind, PrintsPathsAndExitCodes)
         {{"-r", "-i", "-w", "-p", "world", "-n", "*.txt", r}, 0, {r + "a.txt"}},
         {{"-r", "-n", "*.log;*.txt", "--sync", r}, 0, {r + "a.txt", r + "sub/b.txt", r + "sub/c.log"}},
         {{"-r", "-v", "-p", "World", r}, 0, {r + "sub/b.txt", r + "sub/c.log"}},
+        {{"-r", "-E", "-p", "^[Hh]el+o (w|W)orld$", r}, 0, {r + "a.txt"}},
+        {{"-r", "-E", "-p", "hello (world", r}, 2, {}},
         {{"--bogus", r}, 2, {}},
         {{"-p"}, 2, {}},
     };

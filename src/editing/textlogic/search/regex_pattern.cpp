@@ -315,7 +315,7 @@ std::optional<SearchMatch> RegexPattern::findBackward(QByteArrayView text, qint6
     qint64 highestStart = endLimit;
     while (highestStart >= lowest) {
         qint64 low = qMax(lowest, highestStart - window);
-        while (m_utf8 && low > lowest && isContinuationByte(text[low]))
+        while (m_utf8 && low > lowest && low < text.size() && isContinuationByte(text[low]))
             --low;
         std::optional<SearchMatch> best;
         for (qint64 pos = low; pos <= endLimit;) {
