@@ -4,6 +4,7 @@
 #include "dialog_answers.h"
 #include "findfiles_fixture.h"
 
+#include "zl_msgbx.h"
 #include "zp_class.h"
 
 #include <QAction>
@@ -438,4 +439,52 @@ TEST(FileFinderPreview, FindNextMatchStepsThroughThePreview)
     EXPECT_TRUE(finder.FindNextMatch());
     EXPECT_EQ(finder.Preview()->selectedText(), QStringLiteral("needle"));
     EXPECT_FALSE(finder.FindNextMatch()); // NEEDLES is no whole word
+}
+
+TEST(FileFinderPreview, RegexFindsFilesStepsThroughThePreviewAndOpensWithIt)
+{
+    zvtest::TreeFixture tree;
+    tree.file("a.txt", "x = v1;\ny = v22 + v3;\n");
+    tree.file("b.txt", "x = v;\n");
+    TfrFileFinder finder;
+    finder.Init(QStringLiteral("*.txt"), tree.root());
+    finder.SetPhrase(QStringLiteral("v\\d+"));
+    checkBoxByText(finder, QStringLiteral("Reguläre Ausdrücke"))->setChecked(true);
+    finder.StartSearch();
+    waitForFinish(finder);
+    ASSERT_EQ(finder.FoundFiles()->rowCount(), 1);
+    previewRow(finder, 0);
+    EXPECT_EQ(finder.Preview()->selectedText(), QStringLiteral("v1"));
+    EXPECT_TRUE(finder.FindNextMatch());
+    EXPECT_EQ(finder.Preview()->selectedText(), QStringLiteral("v22"));
+    EXPECT_TRUE(finder.FindNextMatch());
+    EXPECT_EQ(finder.Preview()->selectedText(), QStringLiteral("v3"));
+    EXPECT_FALSE(finder.FindNextMatch());
+
+    QSignalSpy opened(&finder, &TfrFileFinder::openFile);
+    finder.OpenSelected();
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_TRUE(opened.first().first().value<FoundFileOpenRequest>().regex);
+}
+
+TEST(FileFinder, BadRegexIsReportedAndNothingIsSearched)
+{
+    zvtest::TreeFixture tree;
+    tree.file("a.txt", "a[b");
+    TfrFileFinder finder;
+    finder.Init(QStringLiteral("*.txt"), tree.root());
+    finder.SetPhrase(QStringLiteral("a[b"));
+    checkBoxByText(finder, QStringLiteral("Reguläre Ausdrücke"))->setChecked(true);
+    QStringList asked;
+    DialogAnswers answers;
+    answers.on<TwZvMessage>([&asked](TwZvMessage &dlg) {
+        asked << dlg.Headline() + QLatin1Char('|') + dlg.MessageText();
+        return int(mrOk);
+    });
+    finder.StartSearch();
+    EXPECT_FALSE(finder.Searching());
+    EXPECT_EQ(finder.FoundFiles()->rowCount(), 0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), QStringLiteral("Ungültiger regulärer Ausdruck.|Fehler im regulären Ausdruck an Position "
+                                            "4: die schließende eckige Klammer ] fehlt."));
 }
