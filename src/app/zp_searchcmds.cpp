@@ -278,6 +278,9 @@ void TSearchCommands::FindWord(bool backwards)
     if (!editor || FFiles.CurrentEditorInHexMode())
         return;
     FindText = editor->wordAtLineIndex(editor->caretLine(), editor->caretColumn());
+    // A word is text, not a pattern: a highlighter's word characters may
+    // include "$" or ".".
+    SearchOptions &= ~TSearchOptions(ssoRegex);
     SearchAgain(backwards, SearchAgainKind::FindOnly);
 }
 
