@@ -64,7 +64,8 @@ TEST_F(SynEdit, FreshSettingsGiveTheDefaults)
     // from the start of the text for each.
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK),
               QsciScintillaBase::SC_MOD_CHANGEFOLD | QsciScintillaBase::SC_MOD_CHANGEMARKER
-                  | QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
+                  | QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE
+                  | QsciScintillaBase::SC_MOD_CHANGESTYLE);
     EXPECT_EQ(editor.standardCommands()->boundTo((Qt::CTRL | Qt::SHIFT | Qt::Key_U).toCombined()), nullptr);
     EXPECT_EQ(editor.standardCommands()->boundTo((Qt::CTRL | Qt::Key_D).toCombined()), nullptr);
 }

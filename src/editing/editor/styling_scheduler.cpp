@@ -15,7 +15,7 @@ constexpr qint64 kShownSliceBytes = 64 * 1024;
 // between them.
 constexpr qint64 kExactSliceBytes = 1 << 20;
 // A background slice stays well under what a key or a paint may wait for.
-constexpr qint64 kBackgroundSliceBytes = 32 * 1024;
+constexpr qint64 kBackgroundSliceBytes = 128 * 1024;
 constexpr qint64 kBackgroundBudgetNs = 4'000'000;
 // Slices grow by lines up to their size in bytes long before this.
 constexpr qint64 kMaxSliceLines = 1 << 20;
@@ -136,9 +136,15 @@ void TStylingScheduler::colourise(qint64 from, qint64 to)
         }
     }
     // A lexer of our own (container styling) starts at Scintilla's end of
-    // styling, the built-in ones at `from`.
+    // styling, the built-in ones at `from`. Scintilla repaints the whole
+    // view after every styling call; only the lines whose styles changed
+    // are repainted instead (repaintChangedStyles).
     m_editor->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, (unsigned long)from, 0xFFL);
+    QWidget *view = m_editor->viewport();
+    const bool updatesWereOff = view->testAttribute(Qt::WA_UpdatesDisabled);
+    view->setAttribute(Qt::WA_UpdatesDisabled, true);
     m_editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, (unsigned long)from, long(to));
+    view->setAttribute(Qt::WA_UpdatesDisabled, updatesWereOff);
     if (stopper >= 0)
         setStyle(stopper, stopperStyle);
     keepScintillaFromStyling();
@@ -205,15 +211,41 @@ void TStylingScheduler::setLookBack(qint64 bytes, int guessLines)
     m_guessLines = std::max(0, guessLines);
 }
 
-void TStylingScheduler::styleShownLines()
+void TStylingScheduler::styleShownLines(const QRegion &painting)
 {
     if (!active())
         return;
     const QPair<int, int> lines = m_editor->visibleLineRange();
-    ensureShown(lineStart(lines.first), lineStart(qint64(lines.second) + 1));
+    ensureShown(lineStart(lines.first), lineStart(qint64(lines.second) + 1), painting);
 }
 
-void TStylingScheduler::ensureShown(qint64 from, qint64 to)
+void TStylingScheduler::repaintChangedStyles(const QRegion &painting)
+{
+    const qint64 from = m_changedFrom;
+    const qint64 to = m_changedTo;
+    m_changedFrom = m_changedTo = 0;
+    if (from >= to)
+        return;
+    const QPair<int, int> lines = m_editor->visibleLineRange();
+    const qint64 firstLine = std::max<qint64>(lines.first, lineOf(from));
+    const qint64 lastLine = std::min<qint64>(lines.second, lineOf(to - 1));
+    if (firstLine > lastLine)
+        return;
+    auto top = [this](qint64 line) {
+        return int(m_editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(lineStart(line))));
+    };
+    const int lineHeight = int(m_editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, (unsigned long)firstLine));
+    QWidget *view = m_editor->viewport();
+    const int y0 = std::max(0, top(firstLine));
+    const int y1 = lastLine + 1 < qint64(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT))
+                       ? std::max(top(lastLine + 1), y0 + lineHeight)
+                       : view->height();
+    const QRect changed(0, y0, view->width(), std::min(y1, view->height()) - y0);
+    if (!changed.isEmpty() && !painting.contains(changed))
+        view->update(changed);
+}
+
+void TStylingScheduler::ensureShown(qint64 from, qint64 to, const QRegion &painting)
 {
     if (!active())
         return;
@@ -238,6 +270,7 @@ void TStylingScheduler::ensureShown(qint64 from, qint64 to)
         for (qint64 lines = 1; chain < gapTo; lines = std::min(lines * 2, kMaxSliceLines))
             chain = styleSlice(chain, sliceEnd(chain, lines, kShownSliceBytes, gapTo));
     }
+    repaintChangedStyles(painting);
     scheduleBackground();
 }
 
@@ -255,6 +288,7 @@ void TStylingScheduler::styleExactly(qint64 from, qint64 to)
         const qint64 chain = m_record.verifiedEnd();
         styleSlice(chain, sliceEnd(chain, lines, kExactSliceBytes, to));
     }
+    repaintChangedStyles(QRegion());
 }
 
 bool TStylingScheduler::backgroundDone() const
@@ -278,35 +312,33 @@ void TStylingScheduler::backgroundSlices()
     QElapsedTimer wall;
     wall.start();
     const double cpu0 = threadCpuSeconds();
-    const QPair<int, int> lines = m_editor->visibleLineRange();
-    const qint64 shownFrom = lineStart(lines.first);
-    const qint64 shownTo = lineStart(qint64(lines.second) + 1);
-    bool shownChanged = false;
-    // Scintilla repaints the whole view after every styling call; off
-    // screen that is wasted, on screen one repaint at the end does.
-    QWidget *view = m_editor->viewport();
-    const bool updatesWereOff = view->testAttribute(Qt::WA_UpdatesDisabled);
-    view->setAttribute(Qt::WA_UpdatesDisabled, true);
     const qint64 total = length();
     while (m_record.verifiedEnd() < total && wall.nsecsElapsed() < kBackgroundBudgetNs) {
         const qint64 chain = m_record.verifiedEnd();
         const qint64 end = sliceEnd(chain, m_backgroundSliceLines, kBackgroundSliceBytes, total);
         styleSlice(chain, end);
         m_stats.backgroundBytes += end - chain;
-        shownChanged = shownChanged || (chain < shownTo && end > shownFrom);
         m_backgroundSliceLines = std::min(m_backgroundSliceLines * 2, kMaxSliceLines);
     }
-    view->setAttribute(Qt::WA_UpdatesDisabled, updatesWereOff);
-    if (shownChanged)
-        view->update();
+    repaintChangedStyles(QRegion());
     m_stats.backgroundCpu += threadCpuSeconds() - cpu0;
     scheduleBackground();
 }
 
-void TStylingScheduler::textWillChange(int modificationType, qint64 position, qint64 count)
+void TStylingScheduler::scintillaModified(int modificationType, qint64 position, qint64 count)
 {
     if (!active())
         return;
+    if (modificationType & QsciScintillaBase::SC_MOD_CHANGESTYLE) {
+        if (m_changedFrom >= m_changedTo) {
+            m_changedFrom = position;
+            m_changedTo = position + count;
+        } else {
+            m_changedFrom = std::min(m_changedFrom, position);
+            m_changedTo = std::max(m_changedTo, position + count);
+        }
+        return;
+    }
     const bool insert = modificationType & QsciScintillaBase::SC_MOD_BEFOREINSERT;
     if (!insert && !(modificationType & QsciScintillaBase::SC_MOD_BEFOREDELETE))
         return;

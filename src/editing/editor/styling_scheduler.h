@@ -16,6 +16,7 @@
 #include "styling_record.h"
 
 #include <QObject>
+#include <QRegion>
 #include <QTimer>
 
 class TZevrinSynEdit;
@@ -42,10 +43,11 @@ public:
     // While paused (a text being loaded) there is no background pass.
     void setPaused(bool paused);
 
-    // Before painting: the lines on screen.
-    void styleShownLines();
-    // The lines of [from, to) styled for showing them.
-    void ensureShown(qint64 from, qint64 to);
+    // Before painting `painting` (viewport coordinates): the lines on screen.
+    void styleShownLines(const QRegion &painting);
+    // The lines of [from, to) styled for showing them; what changed on
+    // screen outside `painting` is repainted.
+    void ensureShown(qint64 from, qint64 to, const QRegion &painting = QRegion());
     // [from, to) styled exactly as a whole-text styling would (printing,
     // export), whatever the limit.
     void styleExactly(qint64 from, qint64 to);
@@ -55,8 +57,9 @@ public:
     bool backgroundDone() const;
     const StylingRecord &record() const { return m_record; }
 
-    // Scintilla's notice before text is inserted or deleted.
-    void textWillChange(int modificationType, qint64 position, qint64 length);
+    // Scintilla's notices before text is inserted or deleted (the record
+    // follows the text), and after styles changed (to repaint them).
+    void scintillaModified(int modificationType, qint64 position, qint64 length);
 
     const Statistics &statistics() const { return m_stats; }
     void resetStatistics() { m_stats = {}; }
@@ -81,6 +84,9 @@ private:
     // the chain's new end.
     qint64 styleSlice(qint64 chainEnd, qint64 to);
     void colourise(qint64 from, qint64 to);
+    // Repaints the lines on screen whose styles changed since the last call,
+    // unless they lie inside `painting`.
+    void repaintChangedStyles(const QRegion &painting);
     void keepScintillaFromStyling();
     void scheduleBackground();
     void backgroundSlices();
@@ -94,4 +100,7 @@ private:
     qint64 m_lookBackBytes = 256 * 1024;
     int m_guessLines = 100;
     qint64 m_backgroundSliceLines = 1;
+    // Bytes whose styles changed and are not yet repainted; empty when from >= to.
+    qint64 m_changedFrom = 0;
+    qint64 m_changedTo = 0;
 };

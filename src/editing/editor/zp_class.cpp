@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPaintEvent>
 
 namespace {
 constexpr int kNumberMargin = 0;
@@ -99,14 +100,14 @@ TZevrinSynEdit::TZevrinSynEdit(QWidget *parent, const TzvIniFile *ini) : QsciSci
 {
     QAccessible::installFactory(plainEditorAccessible);
     // Every change would otherwise make QScintilla count characters from the
-    // start of the document; the notices before a change cost nothing and
-    // tell the styling what moved.
-    SendScintilla(SCI_SETMODEVENTMASK,
-                  SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    // start of the document; the notices before a change and after a style
+    // change cost nothing and tell the styling what moved and what to repaint.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER | SC_MOD_BEFOREINSERT
+                                           | SC_MOD_BEFOREDELETE | SC_MOD_CHANGESTYLE);
     m_styling = new TStylingScheduler(this);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, m_styling,
             [this](int position, int type, const char *, int length) {
-                m_styling->textWillChange(type, position, length);
+                m_styling->scintillaModified(type, position, length);
             });
     m_bookmarkHandles.fill(-1);
     m_bookmarkColumns.fill(0);
@@ -308,7 +309,7 @@ void TZevrinSynEdit::applyStylingLimit()
 
 void TZevrinSynEdit::paintEvent(QPaintEvent *event)
 {
-    m_styling->styleShownLines();
+    m_styling->styleShownLines(event->region());
     QsciScintilla::paintEvent(event);
 }
 
