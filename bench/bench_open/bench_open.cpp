@@ -3,10 +3,13 @@
 // text tab reads, decodes and puts it into the editor; the open is done at
 // the first frame painted after the whole text is in and every visible line
 // is styled. Then the caret jumps to the end (highlighted there too), the
-// event loop runs until idle, one whole-file styling is timed and checked
-// against what was shown, keys are typed, the file is saved again, and a
-// 10 MB single line is opened and typed into. The benchmark exits 1 when the
-// shown styles differ from the whole-file styling or the saved file is wrong.
+// event loop runs until idle (the background styling pass done), one
+// whole-file styling is timed and every line's styles are checked against
+// it (and what was shown), a key is typed at the top and checked again, as
+// is a comment opener typed at the top and removed again; keys are typed at
+// the end, the file is saved again, and a 10 MB single line is opened and
+// typed into. The benchmark exits 1 when styles differ from the whole-file
+// styling or the saved file is wrong.
 //
 // The reference is what a program must do at least: `new char[size]`
 // (untouched) plus read(2) of the file in 1 MB calls, allocation included,
@@ -15,6 +18,7 @@
 // product (the benchmark starts itself again with them).
 //
 // Usage: bench_open [size_mb=100]   (1024 and more add the 1 GB figures)
+#include "styling_scheduler.h"
 #include "zp_class.h"
 #include "zp_filecmds.h"
 #include "zp_program.h"
@@ -35,6 +39,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -226,12 +231,14 @@ struct GapMeter : QObject
     }
 };
 
+// Scintilla's end of styling says nothing after a start in the middle; the
+// editor's own record says what is styled.
 bool visibleLinesStyled(TZevrinSynEdit *editor)
 {
     const auto range = editor->visibleLineRange();
-    const qint64 needed = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION,
-                                                static_cast<unsigned long>(range.second));
-    return editor->SendScintilla(QsciScintilla::SCI_GETENDSTYLED) >= needed;
+    const qint64 from = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(range.first));
+    const qint64 to = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(range.second));
+    return editor->styling().isStyled(from, to);
 }
 
 // Waits for the first frame painted while the editor holds `length` bytes
@@ -332,6 +339,73 @@ void showLargeEnough(QWidget &window, TZevrinSynEdit *editor)
         std::printf("viewport: %d x %d\n", editor->viewport()->width(), editor->viewport()->height());
 }
 
+// Every line's styles against one styling of the whole text from its start,
+// in pieces of 1 MB so that no copy of all styles is held: the pieces'
+// hashes are taken, every style is cleared, the whole text is styled, and
+// the pieces are compared again. Styling over styles that are already right
+// costs less (the component then reports no change), so the cleared text
+// makes the styling the same work as the first pass over it. Returns the
+// CPU seconds of the whole-text styling, or -1 (with the first differing
+// line printed) when a style differs.
+double checkAgainstWholeStyling(TZevrinSynEdit *editor, const char *when)
+{
+    constexpr qint64 kPiece = 1 << 20;
+    const qint64 length = editor->byteLength();
+    std::vector<size_t> before;
+    for (qint64 at = 0; at < length; at += kPiece)
+        before.push_back(qHash(editor->styleBytes(at, std::min(length, at + kPiece))));
+    editor->SendScintilla(QsciScintilla::SCI_STARTSTYLING, 0UL, 0xFFL);
+    editor->SendScintilla(QsciScintilla::SCI_SETSTYLING, (unsigned long)length, 0L);
+    QApplication::processEvents();
+    Stopwatch whole;
+    whole.restart();
+    editor->SendScintilla(QsciScintilla::SCI_STARTSTYLING, 0UL, 0xFFL);
+    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
+    const double cpu = whole.cpu();
+    std::printf("whole-file styling (%s): wall %.3f, cpu %.3f\n", when, whole.seconds(), cpu);
+    for (qint64 at = 0, piece = 0; at < length; at += kPiece, ++piece) {
+        if (qHash(editor->styleBytes(at, std::min(length, at + kPiece))) != before[size_t(piece)]) {
+            const long line = editor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, (unsigned long)at);
+            std::fprintf(stderr, "%s: styles differ from whole-file styling in the 1 MB from line %ld\n", when, line + 1);
+            return -1;
+        }
+    }
+    std::printf("%s: every line styled as by whole-file styling (resident %.0f MB, peak %.0f MB)\n", when,
+                statusBytes("VmRSS:") / 1048576, statusBytes("VmHWM:") / 1048576);
+    return cpu;
+}
+
+// A comment opener typed at the top turns the whole text below into a
+// comment (styled in the background through to the end); removing it
+// turns it back. Both end equal to whole-file styling.
+bool typeAndRemoveCommentOpener(TZevrinSynEdit *editor)
+{
+    editor->setCaret(0, 0);
+    QApplication::processEvents();
+    Stopwatch open;
+    open.restart();
+    QTest::keyClicks(editor, QStringLiteral("/*"));
+    if (editor->rangeBytes(0, 2) != "/*") {
+        std::fprintf(stderr, "typing \"/*\" at the top gave \"%s\"\n", editor->rangeBytes(0, 8).constData());
+        return false;
+    }
+    const bool idleAfterOpen = waitIdle();
+    std::printf("\"/*\" typed at the top, until idle: wall %.3f, cpu %.3f\n", open.seconds(), open.cpu());
+    const bool openRight = checkAgainstWholeStyling(editor, "after \"/*\" at the top") >= 0;
+    Stopwatch close;
+    close.restart();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    if (editor->rangeBytes(0, 2) == "/*") {
+        std::fprintf(stderr, "\"/*\" at the top was not removed\n");
+        return false;
+    }
+    const bool idleAfterClose = waitIdle();
+    std::printf("\"/*\" removed again, until idle: wall %.3f, cpu %.3f\n", close.seconds(), close.cpu());
+    const bool closeRight = checkAgainstWholeStyling(editor, "after \"/*\" removed") >= 0;
+    return idleAfterOpen && openRight && idleAfterClose && closeRight;
+}
+
 // The saved file: the original with one 'a' in front and `tail` at the end.
 bool savedRight(const QString &saved, const QString &original, const QByteArray &tail)
 {
@@ -404,6 +478,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "load failed\n");
         return 1;
     }
+    editor->styling().resetStatistics();
     double openCpu = 0;
     double openWall = 0;
     const bool opened = waitHighlightedPaint(editor, fileSize, clock, &openCpu, &openWall);
@@ -430,22 +505,37 @@ int main(int argc, char **argv)
     timed("end_styled_s", endWall, endCpu, "0.5");
     const QByteArray endStyles = visibleStyles(editor);
 
-    // From the start of the load, the jump included; the idle test itself
-    // adds 100 ms of light event processing.
+    // From the start of the load, the jump included, without the slices of
+    // the background pass; the idle test itself adds 100 ms of light event
+    // processing.
     const bool idle = waitIdle();
-    const double idleCpu = clock.cpu();
-    std::printf("after the jump, idle: resident %.0f MB, peak %.0f MB\n", statusBytes("VmRSS:") / 1048576,
-                statusBytes("VmHWM:") / 1048576);
-    result("idle_cpu_s", idleCpu, "1.5");
+    const double backgroundCpu = editor->styling().statistics().backgroundCpu;
+    const double idleCpu = clock.cpu() - backgroundCpu;
+    std::printf("after the jump, idle: resident %.0f MB, peak %.0f MB; background styling: %.3f s CPU for %lld bytes, "
+                "%d guessed starts\n",
+                statusBytes("VmRSS:") / 1048576, statusBytes("VmHWM:") / 1048576, backgroundCpu,
+                editor->styling().statistics().backgroundBytes, editor->styling().statistics().guessedStarts);
+    result("idle_cpu_s", idleCpu, "1.0");
 
     // One styling of the whole file from its start, forced here: the
-    // reference for the background work and for what was shown.
-    Stopwatch whole;
-    whole.restart();
-    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
-    const double wholeCpu = whole.cpu();
-    std::printf("whole-file styling: wall %.3f, cpu %.3f\n", whole.seconds(), wholeCpu);
-    result("background_ratio_vs_whole_styling", (idleCpu - openCpu) / std::max(wholeCpu, 1e-6), "1.2");
+    // reference for the background work and for what was shown. Above the
+    // background styling limit only what was shown can be compared.
+    const bool backgroundStyles = editor->styling().backgroundLimit() >= fileSize;
+    bool wholeRight = true;
+    double wholeCpu = 0;
+    if (backgroundStyles) {
+        wholeCpu = checkAgainstWholeStyling(editor, "after opening");
+        wholeRight = wholeCpu >= 0;
+    } else {
+        Stopwatch whole;
+        whole.restart();
+        editor->SendScintilla(QsciScintilla::SCI_STARTSTYLING, 0UL, 0xFFL);
+        editor->SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
+        wholeCpu = whole.cpu();
+        std::printf("whole-file styling: wall %.3f, cpu %.3f (above the background styling limit: no background pass)\n",
+                    whole.seconds(), wholeCpu);
+    }
+    result("background_ratio_vs_whole_styling", backgroundCpu / std::max(wholeCpu, 1e-6), "1.2");
     const bool endRight = endStyles == visibleStyles(editor);
     editor->SendScintilla(QsciScintilla::SCI_DOCUMENTSTART);
     QApplication::processEvents();
@@ -460,6 +550,10 @@ int main(int argc, char **argv)
     QTest::keyClick(editor, Qt::Key_A);
     waitIdle();
     result("key_cpu_s", key.cpu(), "0.05");
+    if (backgroundStyles) {
+        wholeRight = checkAgainstWholeStyling(editor, "after the key at the top") >= 0 && wholeRight;
+        wholeRight = typeAndRemoveCommentOpener(editor) && wholeRight;
+    }
 
     result(gigabyte ? "key_ms_1g" : "key_ms", typeAtEnd(editor, 50), gigabyte ? "5.5" : "5");
     waitIdle();
@@ -495,9 +589,9 @@ int main(int argc, char **argv)
     if (longEditor)
         longEditor->SendScintilla(QsciScintilla::SCI_SETSAVEPOINT);
 
-    const bool ok = opened && idle && firstRight && end && endRight && saved && longOpened;
+    const bool ok = opened && idle && firstRight && end && endRight && wholeRight && saved && longOpened;
     if (!ok)
-        std::fprintf(stderr, "failed: opened %d idle %d first %d end %d endStyles %d saved %d long %d\n", opened, idle,
-                     firstRight, end, endRight, saved, longOpened);
+        std::fprintf(stderr, "failed: opened %d idle %d first %d end %d endStyles %d whole %d saved %d long %d\n", opened,
+                     idle, firstRight, end, endRight, wholeRight, saved, longOpened);
     return ok ? 0 : 1;
 }

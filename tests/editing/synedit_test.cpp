@@ -1,5 +1,6 @@
 #include "delphi_color.h"
 #include "gutter_text.h"
+#include "styling_scheduler.h"
 #include "zl_ini.h"
 #include "zp_class.h"
 #include "zp_syn.h"
@@ -7,6 +8,8 @@
 #include <Qsci/qscicommandset.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,8 +60,12 @@ TEST_F(SynEdit, FreshSettingsGiveTheDefaults)
     EXPECT_GT(editor.marginWidth(1), 0);
     EXPECT_FALSE(editor.indentationsUseTabs());
     EXPECT_TRUE(editor.autoIndent());
+    // No notice after an insert or delete: QScintilla would count characters
+    // from the start of the text for each.
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK),
-              QsciScintillaBase::SC_MOD_CHANGEFOLD | QsciScintillaBase::SC_MOD_CHANGEMARKER);
+              QsciScintillaBase::SC_MOD_CHANGEFOLD | QsciScintillaBase::SC_MOD_CHANGEMARKER
+                  | QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE
+                  | QsciScintillaBase::SC_MOD_CHANGESTYLE);
     EXPECT_EQ(editor.standardCommands()->boundTo((Qt::CTRL | Qt::SHIFT | Qt::Key_U).toCombined()), nullptr);
     EXPECT_EQ(editor.standardCommands()->boundTo((Qt::CTRL | Qt::Key_D).toCombined()), nullptr);
 }
@@ -343,28 +350,34 @@ TEST_F(SynEdit, SettingABookmarkAtItsOwnPlaceClearsIt)
     EXPECT_FALSE(editor.GetBookMark(7, &line, &column));
 }
 
-TEST_F(SynEdit, BigDocumentsAreStyledInIdleTime)
+TEST_F(SynEdit, BigDocumentsAreStyledInTheBackgroundUpToTheLimit)
 {
+    // Scintilla's own idle styling would start from its last styled
+    // position, through everything above what is shown.
     editor.setHighlighter(module.GetHighlighter(1));
-    editor.setTextBytes(QByteArray("int x;\n").repeated(int(TZevrinSynEdit::kIdleStylingBytes) / 7 + 1));
-    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
-              QsciScintillaBase::SC_IDLESTYLING_ALL);
-    editor.setTextBytes("small");
+    editor.setTextBytes(QByteArray("int x;\n").repeated((2 << 20) / 7));
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
               QsciScintillaBase::SC_IDLESTYLING_NONE);
+    EXPECT_EQ(editor.styling().backgroundLimit(), qint64(200) << 20);
 
-    // Above the background styling limit only the way to what is shown is
-    // styled; the limit follows the settings as they change.
+    // Above the background styling limit only what is shown is styled; the
+    // limit follows the settings as they change.
     QTemporaryDir dir;
     TzvIniFile ini(dir.filePath("zvpad3.ini"), TzvIniFile::TzvIniFileOptions{});
     ini.WriteInteger("Editor", "BackgroundStylingLimit", 1);
     editor.UpdateSettings(&ini);
-    editor.setTextBytes(QByteArray("int x;\n").repeated((2 << 20) / 7));
-    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
-              QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE);
+    editor.viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.styling().backgroundDone());
+    EXPECT_TRUE(editor.styling().isStyled(0, 100));
+    EXPECT_LT(editor.styling().record().verifiedEnd(), editor.byteLength());
+
     ini.WriteInteger("Editor", "BackgroundStylingLimit", 4);
     editor.UpdateSettings(&ini);
-    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
-              QsciScintillaBase::SC_IDLESTYLING_ALL);
+    QElapsedTimer clock;
+    clock.start();
+    while (!editor.styling().backgroundDone() && clock.elapsed() < 30000)
+        QApplication::processEvents();
+    EXPECT_EQ(editor.styling().record().verifiedEnd(), editor.byteLength());
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "delphi_color.h"
 #include "gutter_text.h"
 #include "highlighter.h"
+#include "styling_scheduler.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPaintEvent>
 
 namespace {
 constexpr int kNumberMargin = 0;
@@ -98,8 +100,15 @@ TZevrinSynEdit::TZevrinSynEdit(QWidget *parent, const TzvIniFile *ini) : QsciSci
 {
     QAccessible::installFactory(plainEditorAccessible);
     // Every change would otherwise make QScintilla count characters from the
-    // start of the document.
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER);
+    // start of the document; the notices before a change and after a style
+    // change cost nothing and tell the styling what moved and what to repaint.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER | SC_MOD_BEFOREINSERT
+                                           | SC_MOD_BEFOREDELETE | SC_MOD_CHANGESTYLE);
+    m_styling = new TStylingScheduler(this);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, m_styling,
+            [this](int position, int type, const char *, int length) {
+                m_styling->scintillaModified(type, position, length);
+            });
     m_bookmarkHandles.fill(-1);
     m_bookmarkColumns.fill(0);
     applyConstructionDefaults();
@@ -177,7 +186,7 @@ void TZevrinSynEdit::applySettings(const EditorSettings &s)
     setMarginsForegroundColor(palette().color(QPalette::ButtonText));
     updateGutter();
     setEdgeMode(s.rightEdge > 0 ? EdgeLine : EdgeNone);
-    applyIdleStyling();
+    applyStylingLimit();
     setEdgeColumn(s.rightEdge);
     setEdgeColor(colorOf(s.rightEdgeColor, QColor(192, 192, 192)));
     const QColor activeLine = zv::DelphiColor(s.activeLine).toQColor();
@@ -266,6 +275,7 @@ void TZevrinSynEdit::setHighlighter(THighlighter *highlighter)
     m_ownLexer = highlighter ? highlighter->createLexer(this) : nullptr;
     setLexer(m_ownLexer);
     delete old;
+    m_styling->reset();
     if (m_highlighter) {
         connect(m_highlighter, &THighlighter::attributesChanged, this,
                 &TZevrinSynEdit::applyHighlighterStyles);
@@ -289,14 +299,18 @@ void TZevrinSynEdit::applyHighlighterStyles()
     updateBracketMarking();
 }
 
-void TZevrinSynEdit::applyIdleStyling()
+void TZevrinSynEdit::applyStylingLimit()
 {
-    const qint64 size = byteLength();
-    int mode = SC_IDLESTYLING_NONE;
-    if (size > kIdleStylingBytes)
-        mode = size > qint64(m_settings.backgroundStylingLimitMB) << 20 ? SC_IDLESTYLING_TOVISIBLE
-                                                                         : SC_IDLESTYLING_ALL;
-    SendScintilla(SCI_SETIDLESTYLING, mode);
+    // Scintilla's own idle styling would go on from where its lexer last
+    // stopped, through everything before what is shown.
+    SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_NONE);
+    m_styling->setBackgroundLimit(qint64(m_settings.backgroundStylingLimitMB) << 20);
+}
+
+void TZevrinSynEdit::paintEvent(QPaintEvent *event)
+{
+    m_styling->styleShownLines(event->region());
+    QsciScintilla::paintEvent(event);
 }
 
 void TZevrinSynEdit::setTextBytes(const QByteArray &utf8)
@@ -310,6 +324,7 @@ void TZevrinSynEdit::beginLoad(qint64 size)
 {
     m_readOnlyBeforeLoad = isReadOnly();
     setReadOnly(false);
+    m_styling->setPaused(true);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -334,7 +349,8 @@ void TZevrinSynEdit::finishLoad()
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     dropAccessible(this);
-    applyIdleStyling();
+    m_styling->setPaused(false);
+    applyStylingLimit();
     fillGutterTexts();
 }
 
@@ -621,12 +637,7 @@ void TZevrinSynEdit::styleRange(qint64 from, qint64 to)
     const qint64 length = byteLength();
     from = qBound<qint64>(0, from, length);
     to = qBound<qint64>(from, to, length);
-    // Styles before the first unstyled byte are valid; the lexer goes on
-    // from there (also when `from` lies beyond it, since a lexer needs the
-    // state of what comes before).
-    const qint64 endStyled = qint64(SendScintilla(SCI_GETENDSTYLED));
-    if (endStyled < to)
-        SendScintilla(SCI_COLOURISE, long(endStyled), long(to));
+    m_styling->styleExactly(from, to);
 }
 
 QByteArray TZevrinSynEdit::styleBytes(qint64 from, qint64 to) const
@@ -733,12 +744,10 @@ void TZevrinSynEdit::updateBracketMarking()
     const bool inVirtualSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, main) > 0;
     const char ch = position < byteLength() ? char(SendScintilla(SCI_GETCHARAT, (unsigned long)position)) : '\0';
     if (m_highlighter && m_ownLexer && !inVirtualSpace && ch && QByteArrayView("{}[]()").contains(ch)) {
-        // The style at the caret may not exist yet; style up to it unless that
-        // would mean lexing a large part of the document synchronously.
-        const qint64 endStyled = qint64(SendScintilla(SCI_GETENDSTYLED));
-        if (endStyled <= position && position - endStyled < kIdleStylingBytes)
-            SendScintilla(SCI_COLOURISE, endStyled, position + 1);
-        if (qint64(SendScintilla(SCI_GETENDSTYLED)) > position) {
+        // The caret's line may not be styled yet (no paint since the caret
+        // moved): it is styled as it will be shown.
+        m_styling->ensureShown(position, position + 1);
+        if (m_styling->isStyled(position, position + 1)) {
             const int style = int(SendScintilla(SCI_GETSTYLEAT, (unsigned long)position));
             if (m_highlighter->attributeOfStyle(style) == QLatin1String("Symbol")) {
                 marked.first = position;

@@ -9,10 +9,10 @@
 // - Big documents stay responsive: Scintilla does not count characters on
 //   every change (the modification event mask is narrowed, so textChanged()
 //   does not fire: use modificationChanged() and cursorPositionChanged()),
-//   accessibility does not count them on every update, and documents above
-//   kIdleStylingBytes are styled in idle time instead of before painting,
-//   and above the settings' background styling limit only up to what is
-//   shown, never on through the rest of the file.
+//   accessibility does not count them on every update, and the lexer runs
+//   through TStylingScheduler: the lines on screen before each paint, the
+//   rest in short slices while idle (not above the settings' background
+//   styling limit), an edit only until the states meet the earlier ones.
 // - Ten bookmarks 0..9, each a marker with its own column; moving text moves
 //   the marker's line.
 
@@ -26,6 +26,7 @@
 #include <array>
 
 class THighlighter;
+class TStylingScheduler;
 class TzvIniFile;
 
 class TZevrinSynEdit : public QsciScintilla
@@ -33,7 +34,6 @@ class TZevrinSynEdit : public QsciScintilla
     Q_OBJECT
 public:
     static constexpr int kBookmarkCount = 10;
-    static constexpr qint64 kIdleStylingBytes = 1 << 20;
 
     explicit TZevrinSynEdit(QWidget *parent = nullptr, const TzvIniFile *ini = nullptr);
     ~TZevrinSynEdit() override;
@@ -123,9 +123,12 @@ public:
     QPair<int, int> visibleLineRange() const;
 
     // Styles and printing. styleRange runs the highlighter over the bytes
-    // [from, to) now (a big document is otherwise styled only near the
-    // screen); styleBytes then gives one style number per byte of that range.
+    // [from, to) now, exactly as over the whole text (a big document is
+    // otherwise styled near the screen first); styleBytes then gives one
+    // style number per byte of that range.
     void styleRange(qint64 from, qint64 to);
+    // What is styled, and the pass in the background.
+    TStylingScheduler &styling() const { return *m_styling; }
     QByteArray styleBytes(qint64 from, qint64 to) const;
     struct StyleLook
     {
@@ -155,12 +158,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void applyConstructionDefaults();
     void removeStolenKeys();
     void applyHighlighterStyles();
-    void applyIdleStyling();
+    void applyStylingLimit();
     void updateGutter();
     void fillGutterTexts();
     int gutterDigits() const;
@@ -182,6 +186,7 @@ private:
     QFont m_font;
     THighlighter *m_highlighter = nullptr;
     QsciLexer *m_ownLexer = nullptr;
+    TStylingScheduler *m_styling; // a child
     QPair<qint64, qint64> m_markedBrackets{-1, -1};
     std::array<int, kBookmarkCount> m_bookmarkHandles;
     std::array<int, kBookmarkCount> m_bookmarkColumns;
