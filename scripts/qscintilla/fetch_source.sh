@@ -14,7 +14,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-dest="${1:-${ZV_QSCINTILLA_DIR:-$root/.deps/qscintilla2}}"
+dest="${1:-$root/.deps/qscintilla2}"
 package=qscintilla2
 version_prefix=2.13.
 
