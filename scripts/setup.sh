@@ -6,7 +6,6 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n qt6-l10n-tools
-  libqscintilla2-qt6-dev
   libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
@@ -15,6 +14,11 @@ PACKAGES=(
   xdg-utils
   desktop-file-utils appstream
 )
+
+# The editor component is built from Debian's own source package with our
+# patch (scripts/qscintilla/): the tools that unpack and patch it, and the
+# German texts of the component.
+PACKAGES+=(dpkg-dev patch libqscintilla2-qt6-l10n)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -31,3 +35,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The editor component's source, prepared once and kept (scripts/qscintilla/).
+bash "$(dirname "${BASH_SOURCE[0]}")/qscintilla/fetch_source.sh"

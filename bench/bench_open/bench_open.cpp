@@ -19,6 +19,7 @@
 //
 // Usage: bench_open [size_mb=100]   (1024 and more add the 1 GB figures)
 #include "styling_scheduler.h"
+#include "qscintilla_build.h"
 #include "zp_class.h"
 #include "zp_filecmds.h"
 #include "zp_program.h"
@@ -428,11 +429,54 @@ bool savedRight(const QString &saved, const QString &original, const QByteArray 
     }
     return a.readAll() == tail;
 }
+// Keys typed into the middle of the long line itself (not on the empty line
+// after it), each until the event loop has handled everything it caused;
+// CPU milliseconds per key. The file saved afterwards must be the line with
+// exactly those keys in its middle.
+double typeIntoLongLine(TZevrinProgram &program, TZevrinSynEdit *editor, const QString &path, bool *savedExact)
+{
+    constexpr int keys = 10;
+    const qint64 middle = editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, 0UL) / 2;
+    editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(middle));
+    QApplication::processEvents();
+    Stopwatch clock;
+    clock.restart();
+    for (int i = 0; i < keys; ++i) {
+        QTest::keyClick(editor, Qt::Key_B);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    const double cpuMs = clock.cpu() * 1000 / keys;
+    std::printf("long-line keys: wall %.3f ms, cpu %.3f ms per key\n", clock.seconds() * 1000 / keys, cpuMs);
+
+    QFile original(path);
+    QByteArray expected = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
+    original.close();
+    expected.insert(middle, QByteArray(keys, 'b'));
+    QFile saved(path);
+    *savedExact = program.Files().SaveActive() && saved.open(QIODevice::ReadOnly) && saved.readAll() == expected;
+    if (!*savedExact)
+        std::fprintf(stderr, "the saved long line differs from what was typed\n");
+    return cpuMs;
+}
+
+// The long-line figures hold only for the editor component built with our
+// patch; on any other copy the benchmark refuses to measure.
+bool componentIsOurs()
+{
+    std::printf("component: %s\n", qPrintable(zv::qscintillaBuildDescription()));
+    if (!zv::qscintillaPatch().isEmpty())
+        return true;
+    std::fprintf(stderr, "the editor component is not the patched build of scripts/qscintilla\n");
+    return false;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     runUnderProductTunables(argv);
+    if (!componentIsOurs())
+        return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
     qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
@@ -585,13 +629,12 @@ int main(int argc, char **argv)
     double longWall = 0;
     const bool longOpened = longEditor && waitHighlightedPaint(longEditor, QFileInfo(longPath).size(), clock, &longCpu, &longWall);
     timed("longline_open_s", longWall, longCpu, "2");
-    result("longline_key_ms", longEditor ? typeAtEnd(longEditor, 10) : -1, "50");
-    if (longEditor)
-        longEditor->SendScintilla(QsciScintilla::SCI_SETSAVEPOINT);
+    bool longSaved = false;
+    result("longline_key_ms", longEditor ? typeIntoLongLine(*program, longEditor, longPath, &longSaved) : -1, "50");
 
-    const bool ok = opened && idle && firstRight && end && endRight && wholeRight && saved && longOpened;
+    const bool ok = opened && idle && firstRight && end && endRight && wholeRight && saved && longOpened && longSaved;
     if (!ok)
-        std::fprintf(stderr, "failed: opened %d idle %d first %d end %d endStyles %d whole %d saved %d long %d\n", opened,
-                     idle, firstRight, end, endRight, wholeRight, saved, longOpened);
+        std::fprintf(stderr, "failed: opened %d idle %d first %d end %d endStyles %d whole %d saved %d long %d longSaved %d\n",
+                     opened, idle, firstRight, end, endRight, wholeRight, saved, longOpened, longSaved);
     return ok ? 0 : 1;
 }

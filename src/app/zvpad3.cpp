@@ -1,6 +1,8 @@
 // The program body: decides between a new instance and handing the command
 // line to the instance that already runs, then builds the editor.
 
+#include "qscintilla_build.h"
+#include "zl_about_info.h"
 #include "zl_cmdline.h"
 #include "zl_ini.h"
 #include "zl_instance.h"
@@ -13,6 +15,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -31,6 +35,21 @@ void installGermanTranslations(QApplication &app)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
+// `zvpad3 --version` alone: the program's version and the build of the
+// editor component it runs on, without a window. A file of that name still
+// opens as "./--version".
+bool printVersionWanted(int argc, char **argv)
+{
+    if (argc != 2 || std::strcmp(argv[1], "--version") != 0)
+        return false;
+    QString version;
+    for (const auto &[key, value] : TzvVersionInfo::builtInStrings())
+        if (key == QLatin1String("ProductVersion"))
+            version = value;
+    std::printf("zevrinPad3 %s\n%s\n", qPrintable(version), qPrintable(zv::qscintillaBuildDescription()));
+    return true;
+}
+
 bool singleInstanceWanted()
 {
     try {
@@ -44,6 +63,8 @@ bool singleInstanceWanted()
 
 int main(int argc, char **argv)
 {
+    if (printVersionWanted(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     // The desktop matches the window to its installed entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.zevrin.zevrinPad3"));
