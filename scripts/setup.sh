@@ -15,6 +15,9 @@ PACKAGES=(
   desktop-file-utils appstream
 )
 
+# clang's libFuzzer and sanitizer runtimes, for scripts/fuzz.sh and scripts/sanitize.sh.
+PACKAGES+=(libclang-rt-14-dev)
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

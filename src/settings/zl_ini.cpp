@@ -536,6 +536,22 @@ QString TzvIniFile::ReadString(const QString &section, const QString &ident, con
     return value;
 }
 
+void TzvIniFile::WriteExactString(const QString &section, const QString &ident, const QString &value)
+{
+    // The reader trims blanks and removes one pair of enclosing quotes, so
+    // such a value goes in single quotes: only that removal takes them away,
+    // and the double-quote rule of WriteString leaves them alone. ReadString
+    // then takes one more character off both ends of a value that starts and
+    // ends with two double quotes, so that one gets a further pair.
+    if (value.size() >= 5 && value.startsWith(u"\"\"") && value.endsWith(u"\"\""))
+        WriteString(section, ident, QStringLiteral("'\"") + value + QStringLiteral("\"'"));
+    else if ((value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+             || value != value.trimmed())
+        WriteString(section, ident, u'\'' + value + u'\'');
+    else
+        WriteString(section, ident, value);
+}
+
 int TzvIniFile::ReadInteger(const QString &section, const QString &ident, int defaultValue) const
 {
     const QString text = ReadString(section, ident, QString());

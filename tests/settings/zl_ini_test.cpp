@@ -43,6 +43,23 @@ TEST_F(IniFileTest, QuotingRuleRoundTrip)
     }
 }
 
+TEST_F(IniFileTest, ExactStringsReadBackWithTheirBlanksAndQuotes)
+{
+    const QString values[] = {"  padded  ", "\ttab", R"("abc")", R"('x')", R"("")", "''", "say 'hi'", "plain", "",
+                              R"(""a"")", R"(""""")", R"(""")"};
+    for (const QString &value : values) {
+        const QString file = path("exact.ini");
+        QFile::remove(file);
+        TzvIniFile ini(file, {});
+        ini.WriteExactString("S", "K", value);
+        EXPECT_EQ(TzvIniFile(file, {}).ReadString("S", "K", "default"), value) << value.toStdString();
+    }
+    // Values that read back anyway are written as WriteString writes them.
+    TzvIniFile ini(path("plain.ini"), {});
+    ini.WriteExactString("S", "K", "plain value");
+    EXPECT_EQ(readBytes(path("plain.ini")), "[S]\nK=plain value\n");
+}
+
 TEST_F(IniFileTest, IntegersAcceptDecimalAndHex)
 {
     struct Case { QByteArray text; int expected; };
