@@ -278,6 +278,10 @@ void TzvIniFile::Private::split(const QByteArray &bytes) const
         loadError = QStringLiteral("Die Einstellungsdatei %1 ist keine lesbare INI-Datei.")
                         .arg(QDir::toNativeSeparators(fileName));
     };
+    // A DOS end-of-file mark may close the text. It is not kept: a write
+    // that adds lines would put it in the middle, where no reader takes it.
+    if (bytes.endsWith('\x1A'))
+        return split(bytes.chopped(1));
     crlf = bytes.contains("\r\n");
     IniSection preamble;
     preamble.preamble = true;
@@ -293,9 +297,7 @@ void TzvIniFile::Private::split(const QByteArray &bytes) const
         if (c >= 0x20)
             continue;
         if (c != '\n' && c != '\r') {
-            // A DOS end-of-file mark may close the text.
-            const bool endMark = c == 0x1A && i == size - 1;
-            if (!isBlank(char(c)) && !endMark)
+            if (!isBlank(char(c)))
                 return notSettings();
             continue;
         }

@@ -229,6 +229,21 @@ TEST_F(IniFileTest, GarbageWithoutNulBytesIsUnreadableToo)
     EXPECT_EQ(ok.ReadInteger("S", "K", 0), 1);
 }
 
+// The mark stayed where it was while new lines went after it, and the
+// file, now holding it in the middle, no longer read: every setting lost.
+TEST_F(IniFileTest, WritingToAFileClosedByAnEndOfFileMarkKeepsItReadable)
+{
+    writeBytes(path("eof.ini"), "[S]\r\nK=1\x1A");
+    {
+        TzvIniFile ini(path("eof.ini"), {});
+        ini.WriteString("Neu", "A", "2");
+    }
+    const TzvIniFile again(path("eof.ini"), {});
+    EXPECT_TRUE(again.LoadError().isEmpty()) << readBytes(path("eof.ini")).toStdString();
+    EXPECT_EQ(again.ReadInteger("S", "K", 0), 1);
+    EXPECT_EQ(again.ReadInteger("Neu", "A", 0), 2);
+}
+
 TEST_F(IniFileTest, SectionsNobodyTouchedAreWrittenBackByteForByte)
 {
     // Mixed breaks, odd spacing and comments in sections the program does not

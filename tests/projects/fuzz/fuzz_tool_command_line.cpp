@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &word : words)
         zvfuzz::check(!word.isEmpty(), "no empty words");
     const std::optional<TToolCommand> command = ExpandCommandLine(commandLine, fileName);
-    zvfuzz::check(command.has_value() == !words.isEmpty(), "a command exactly when there are words");
+    // A program word that only placeholders made empty gives no command.
+    zvfuzz::check(!command || !words.isEmpty(), "a command only when there are words");
     if (command) {
         zvfuzz::check(1 + command->arguments.size() <= words.size(), "the file name adds no words", commandLine);
         command->display();
