@@ -20,6 +20,9 @@ PACKAGES=(
 # German texts of the component.
 PACKAGES+=(dpkg-dev patch libqscintilla2-qt6-l10n)
 
+# clang's libFuzzer and sanitizer runtimes, for scripts/fuzz.sh and scripts/sanitize.sh.
+PACKAGES+=(libclang-rt-14-dev)
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

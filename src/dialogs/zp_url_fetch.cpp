@@ -103,7 +103,12 @@ DecodedText decodeDownloadedText(const QByteArray &body, const QByteArray &conte
     if (charset == "utf-16le" || charset == "utf-16be" || charset == "utf-16") {
         // UTF-16 without a mark is big-endian unless the label says otherwise.
         const TextEncoding encoding = charset == "utf-16le" ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
-        return decodeText(byteOrderMark(encoding) + body, ansi, false);
+        DecodedText text = decodeText(byteOrderMark(encoding) + body, ansi, false);
+        // A body that is no UTF-16 after all (odd length, a lone surrogate)
+        // is read as if it had no label, without the mark put in front.
+        if (text.encoding != encoding)
+            return decodeText(body, ansi, true);
+        return text;
     }
     if (charset == "windows-1252" || charset == "cp1252" || charset == "iso-8859-1"
         || charset == "latin1" || charset == "us-ascii" || charset == "ascii") {

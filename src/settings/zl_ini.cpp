@@ -278,6 +278,10 @@ void TzvIniFile::Private::split(const QByteArray &bytes) const
         loadError = QStringLiteral("Die Einstellungsdatei %1 ist keine lesbare INI-Datei.")
                         .arg(QDir::toNativeSeparators(fileName));
     };
+    // A DOS end-of-file mark may close the text. It is not kept: a write
+    // that adds lines would put it in the middle, where no reader takes it.
+    if (bytes.endsWith('\x1A'))
+        return split(bytes.chopped(1));
     crlf = bytes.contains("\r\n");
     IniSection preamble;
     preamble.preamble = true;
@@ -293,9 +297,7 @@ void TzvIniFile::Private::split(const QByteArray &bytes) const
         if (c >= 0x20)
             continue;
         if (c != '\n' && c != '\r') {
-            // A DOS end-of-file mark may close the text.
-            const bool endMark = c == 0x1A && i == size - 1;
-            if (!isBlank(char(c)) && !endMark)
+            if (!isBlank(char(c)))
                 return notSettings();
             continue;
         }
@@ -534,6 +536,22 @@ QString TzvIniFile::ReadString(const QString &section, const QString &ident, con
     if (value.size() >= 5 && value.startsWith(u"\"\"") && value.endsWith(u"\"\""))
         value = value.mid(1, value.size() - 2);
     return value;
+}
+
+void TzvIniFile::WriteExactString(const QString &section, const QString &ident, const QString &value)
+{
+    // The reader trims blanks and removes one pair of enclosing quotes, so
+    // such a value goes in single quotes: only that removal takes them away,
+    // and the double-quote rule of WriteString leaves them alone. ReadString
+    // then takes one more character off both ends of a value that starts and
+    // ends with two double quotes, so that one gets a further pair.
+    if (value.size() >= 5 && value.startsWith(u"\"\"") && value.endsWith(u"\"\""))
+        WriteString(section, ident, QStringLiteral("'\"") + value + QStringLiteral("\"'"));
+    else if ((value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+             || value != value.trimmed())
+        WriteString(section, ident, u'\'' + value + u'\'');
+    else
+        WriteString(section, ident, value);
 }
 
 int TzvIniFile::ReadInteger(const QString &section, const QString &ident, int defaultValue) const

@@ -65,6 +65,9 @@ public:
 
     QString ReadString(const QString &section, const QString &ident, const QString &defaultValue) const;
     void WriteString(const QString &section, const QString &ident, const QString &value);
+    // Writes so that ReadString gives the value back exactly, also when it
+    // begins or ends with a blank or is enclosed in quotes (file names).
+    void WriteExactString(const QString &section, const QString &ident, const QString &value);
     int ReadInteger(const QString &section, const QString &ident, int defaultValue) const;
     void WriteInteger(const QString &section, const QString &ident, int value);
     bool ReadBool(const QString &section, const QString &ident, bool defaultValue) const;

@@ -104,6 +104,28 @@ TEST(UrlDecoding, MarkThenCharsetThenUtf8ThenAnsi)
     }
 }
 
+// The label's mark was put in front before decoding; a body that then failed
+// as UTF-16 was shown with that mark as two code-page characters "þÿ".
+TEST(UrlDecoding, Utf16LabelOnABodyThatIsNoUtf16AddsNoMarkCharacters)
+{
+    const struct {
+        const char *name;
+        QByteArray body;
+        QByteArray contentType;
+        QByteArray utf8;
+    } cases[] = {
+        {"odd length", QByteArrayLiteral("\0A\0"), "text/plain; charset=utf-16", QByteArrayLiteral("\0A\0")},
+        {"lone surrogate", QByteArrayLiteral("\x00\xD8" "A\0"), "text/plain; charset=utf-16le",
+         QByteArrayLiteral("\0\xC3\x98" "A\0")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const zv::DecodedText text = zv::decodeDownloadedText(c.body, c.contentType);
+        EXPECT_EQ(text.utf8, c.utf8);
+        EXPECT_EQ(int(text.encoding), int(TextEncoding::Ansi));
+    }
+}
+
 class UrlFetch : public ::testing::Test
 {
 protected:

@@ -96,6 +96,18 @@ TEST(TextCodec, FilesComeBackByteForByte)
     }
 }
 
+// U+FEFF right after a UTF-16 file's mark is a character of the text; the
+// writer dropped it (and at the front of any block it wrote), losing bytes.
+TEST(TextCodec, Utf16TextStartingWithZeroWidthNoBreakSpaceComesBackWhole)
+{
+    const QByteArray files[] = {bytes("\xFF\xFE\xFF\xFE" "A\0", 6), bytes("\xFE\xFF\xFE\xFF\0A", 6)};
+    for (const QByteArray &file : files) {
+        const DecodedText text = decodeText(file, CodePage::windows1252(), true);
+        EXPECT_EQ(text.utf8, QByteArray("\xEF\xBB\xBF" "A"));
+        EXPECT_EQ(encodeText(text.utf8, text.encoding, text.lineBreak, CodePage::windows1252()).bytes, file);
+    }
+}
+
 TEST(TextCodec, OemTableReadsTheSameBytesDifferently)
 {
     const QByteArray file("\x84\x94\x81\xE1");

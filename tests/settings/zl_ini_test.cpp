@@ -43,6 +43,23 @@ TEST_F(IniFileTest, QuotingRuleRoundTrip)
     }
 }
 
+TEST_F(IniFileTest, ExactStringsReadBackWithTheirBlanksAndQuotes)
+{
+    const QString values[] = {"  padded  ", "\ttab", R"("abc")", R"('x')", R"("")", "''", "say 'hi'", "plain", "",
+                              R"(""a"")", R"(""""")", R"(""")"};
+    for (const QString &value : values) {
+        const QString file = path("exact.ini");
+        QFile::remove(file);
+        TzvIniFile ini(file, {});
+        ini.WriteExactString("S", "K", value);
+        EXPECT_EQ(TzvIniFile(file, {}).ReadString("S", "K", "default"), value) << value.toStdString();
+    }
+    // Values that read back anyway are written as WriteString writes them.
+    TzvIniFile ini(path("plain.ini"), {});
+    ini.WriteExactString("S", "K", "plain value");
+    EXPECT_EQ(readBytes(path("plain.ini")), "[S]\nK=plain value\n");
+}
+
 TEST_F(IniFileTest, IntegersAcceptDecimalAndHex)
 {
     struct Case { QByteArray text; int expected; };
@@ -210,6 +227,21 @@ TEST_F(IniFileTest, GarbageWithoutNulBytesIsUnreadableToo)
     TzvIniFile ok(path("ok.ini"), {});
     EXPECT_TRUE(ok.LoadError().isEmpty());
     EXPECT_EQ(ok.ReadInteger("S", "K", 0), 1);
+}
+
+// The mark stayed where it was while new lines went after it, and the
+// file, now holding it in the middle, no longer read: every setting lost.
+TEST_F(IniFileTest, WritingToAFileClosedByAnEndOfFileMarkKeepsItReadable)
+{
+    writeBytes(path("eof.ini"), "[S]\r\nK=1\x1A");
+    {
+        TzvIniFile ini(path("eof.ini"), {});
+        ini.WriteString("Neu", "A", "2");
+    }
+    const TzvIniFile again(path("eof.ini"), {});
+    EXPECT_TRUE(again.LoadError().isEmpty()) << readBytes(path("eof.ini")).toStdString();
+    EXPECT_EQ(again.ReadInteger("S", "K", 0), 1);
+    EXPECT_EQ(again.ReadInteger("Neu", "A", 0), 2);
 }
 
 TEST_F(IniFileTest, SectionsNobodyTouchedAreWrittenBackByteForByte)

@@ -54,6 +54,28 @@ TEST_F(DesktopFile, RoundTripWithCaretsBookmarksAndHexEntries)
     EXPECT_EQ(read.active, 1);
 }
 
+// The settings reader trims blanks and removes enclosing quotes: such names
+// came back as another file's name.
+TEST_F(DesktopFile, NamesWithEdgeBlanksOrEnclosingQuotesRestoreTheSameFile)
+{
+    const QStringList names = {QStringLiteral(" vorn.txt"), QStringLiteral("hinten.txt "), QStringLiteral("\t tab"),
+                               QStringLiteral("\"zitiert\""), QStringLiteral("'einfach'"), QStringLiteral("\"\""),
+                               QStringLiteral("normal.txt")};
+    DesktopLayout layout;
+    for (const QString &name : names)
+        layout.entries.append({name, false, 1, 1, {}, int(layout.entries.size())});
+    const QString zpd = path("names.zpd");
+    {
+        TzvIniFile ini(zpd, TzvIniFile::TzvIniFileOptions());
+        WriteDesktop(ini, layout);
+    }
+    const TzvIniFile ini(zpd, TzvIniFile::TzvIniFileOptions());
+    const DesktopLayout read = ReadDesktop(ini, [](const QString &) { return true; });
+    ASSERT_EQ(read.entries.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ(read.entries[i].fileName, names[i]);
+}
+
 TEST_F(DesktopFile, MissingFilesAreSkippedAndActiveFallsBack)
 {
     DesktopLayout layout;

@@ -2,6 +2,7 @@
 
 #include "block_decoder.h"
 
+#include <QStringDecoder>
 #include <QStringView>
 #include <QtEndian>
 
@@ -200,7 +201,10 @@ EncodedText encodeText(const QByteArray &utf8, TextEncoding encoding, LineBreakF
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
         const bool bigEndian = encoding == TextEncoding::Utf16BE;
-        result.bytes = byteOrderMark(encoding) + stringToUtf16(QString::fromUtf8(text), bigEndian);
+        // QString::fromUtf8 drops a U+FEFF at the front, which is text here
+        // (the file's own mark goes in apart), also at the front of a block.
+        QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        result.bytes = byteOrderMark(encoding) + stringToUtf16(toUtf16(text), bigEndian);
         break;
     }
     }

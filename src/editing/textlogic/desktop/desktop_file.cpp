@@ -58,7 +58,7 @@ void WriteDesktop(TzvIniFile &ini, const DesktopLayout &layout)
     for (const DesktopEntry &entry : layout.entries) {
         if (layout.active == n)
             ini.WriteInteger(kDesktopSection, kActive, n);
-        ini.WriteString(kDesktopSection, key(n, "_Filename"), entry.fileName);
+        ini.WriteExactString(kDesktopSection, key(n, "_Filename"), entry.fileName);
         ini.WriteBool(kDesktopSection, key(n, "_Hex"), entry.hex);
         if (!entry.hex) {
             ini.WriteInteger(kDesktopSection, key(n, "_Line"), entry.line);
