@@ -383,8 +383,12 @@ void TToolRun::startNext()
         commandDone(-1, {}, true, QStringLiteral("Die Befehlszeile nennt kein Programm."));
         return;
     }
+    // Every program here has standard output and error, so a tool that is
+    // waited for gets them captured on request whether or not it is marked
+    // as a console program; a start that is not waited for captures nothing.
     const TLaunchMode mode = FTool.Console          ? TLaunchMode::Capture
                              : FTool.FireAndForget ? TLaunchMode::Detached
+                             : FTool.CaptureOutput ? TLaunchMode::Capture
                                                    : TLaunchMode::Wait;
     FLauncher.Launch(*command, mode, FFolder,
                      [this](int result, const QByteArray &output, bool utf8, const QString &problem) {
@@ -426,15 +430,14 @@ TMessageFeeder::TMessageFeeder(const TToolOutput &output, int cap) : FOutput(out
 
 void TMessageFeeder::addLine(QByteArrayView line, bool cp1252)
 {
-    // Trim blanks (only code 32) on both ends; a CR before LF goes too.
-    qsizetype begin = 0, end = line.size();
-    while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\r'))
+    // Trailing blanks (only code 32) and a CR before LF go; leading blanks
+    // stay, so a compiler's "^" keeps standing under the column it marks.
+    qsizetype end = line.size();
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\r'))
         --end;
-    while (begin < end && line[begin] == ' ')
-        ++begin;
-    if (begin == end)
+    if (end == 0)
         return;
-    line = line.sliced(begin, end - begin);
+    line = line.first(end);
     QString text = cp1252 ? zv::CodePage::windows1252().decode(line) : QString::fromUtf8(line);
     if (text.contains(QLatin1Char('\t')))
         text.replace(QLatin1Char('\t'), QLatin1String("  "));

@@ -145,8 +145,8 @@ private:
     TToolOutput FOutput;
 };
 
-// Turns output text into message lines a batch at a time: blanks trimmed at
-// both ends, a tab as two blanks, empty lines and repeats of the line
+// Turns output text into message lines a batch at a time: trailing blanks
+// and CR trimmed, leading blanks kept, a tab as two blanks, empty lines and repeats of the line
 // before skipped; only the last `cap` lines are kept.
 class TMessageFeeder
 {

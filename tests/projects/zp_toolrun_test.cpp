@@ -102,14 +102,14 @@ TEST(ToolRun, Utf8ValidatorInPieces)
     }
 }
 
-TEST(ToolRun, MessageLinesTrimTabsEmptyAndRepeats)
+TEST(ToolRun, MessageLinesKeepLeadingBlanksTrimTabsEmptyAndRepeats)
 {
     TToolOutput out;
     out.AppendText(QStringLiteral("Execute: cc x\r\n\r\n"));
     out.AppendBytes("  a\tb  \r\n\r\n   \nsame\nsame\r\nother\rsame\n", true);
     out.AppendBytes("M\xfcller\n", false);
     out.AppendText(QStringLiteral("\r\nErrorlevel = 2"));
-    EXPECT_EQ(MessageLines(out), (QStringList{QStringLiteral("Execute: cc x"), QStringLiteral("a  b"),
+    EXPECT_EQ(MessageLines(out), (QStringList{QStringLiteral("Execute: cc x"), QStringLiteral("  a  b"),
                                               QStringLiteral("same"), QStringLiteral("other"),
                                               QStringLiteral("same"), QStringLiteral("Müller"),
                                               QStringLiteral("Errorlevel = 2")}));
@@ -217,10 +217,11 @@ TEST(ToolRun, LaunchModesAndNewTabMessages)
 {
     const struct
     {
-        bool console, fire;
+        bool console, fire, capture;
         TLaunchMode mode;
-    } cases[] = {{true, true, TLaunchMode::Capture}, {false, true, TLaunchMode::Detached},
-                 {false, false, TLaunchMode::Wait}};
+    } cases[] = {{true, true, false, TLaunchMode::Capture},  {false, true, false, TLaunchMode::Detached},
+                 {false, false, false, TLaunchMode::Wait},   {false, false, true, TLaunchMode::Capture},
+                 {false, true, true, TLaunchMode::Detached}, {true, false, true, TLaunchMode::Capture}};
     for (const auto &c : cases) {
         TFakeLauncher launcher;
         TToolRun run(launcher);
@@ -229,6 +230,7 @@ TEST(ToolRun, LaunchModesAndNewTabMessages)
         TEditorTool tool;
         tool.Console = c.console;
         tool.FireAndForget = c.fire;
+        tool.CaptureOutput = c.capture;
         tool.OutputInNewTab = true;
         tool.CommandLines = QStringList{QStringLiteral("t")};
         runToEnd(run, tool, QString());

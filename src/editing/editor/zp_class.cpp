@@ -782,6 +782,11 @@ void TZevrinSynEdit::onUpdateUi(int)
     fillGutterTexts();
 }
 
+QFont EditorFont(const EditorSettings &s, bool oem)
+{
+    return oem ? resolvedFont(s.oemFont, s.oemFontSize) : resolvedFont(s.ansiFont, s.ansiFontSize);
+}
+
 void ApplyEditorSettings(QsciScintilla *editor, const EditorSettings &s, bool oem)
 {
     if (!editor)
