@@ -4,6 +4,8 @@
 #include "zl_about.h"
 #include "zl_ini.h"
 #include "zl_msgbx.h"
+#include "color_theme.h"
+#include "desktop_color_scheme.h"
 #include "zp_class.h"
 #include "zp_clipbrd.h"
 #include "zp_filecmds.h"
@@ -22,7 +24,11 @@
 #include <QTabWidget>
 
 namespace {
-const QString kDefaultTheme = QStringLiteral("Default");
+// The desktop's answer may not hold up the start longer than this.
+constexpr int kDesktopSchemeTimeoutMs = 250;
+// The dark palette is made for this style; others draw parts of their own
+// in light colours.
+const QString kDarkStyle = QStringLiteral("Fusion");
 
 bool insideCompareTab(const QWidget *widget)
 {
@@ -38,6 +44,7 @@ TDialogCommands::TDialogCommands(TwZevrinPadMain &window, TFileCommands &files, 
     : QObject(&window), FWindow(window), FFiles(files), FHighlighters(highlighters)
 {
     FDefaultStyle = QApplication::style() ? QApplication::style()->name() : QString();
+    FDefaultPalette = QApplication::palette();
 
     connect(&FProjectInfo, &TzvProjectInfo::projectNameChanged, this,
             [](const QString &name) { MessageDialogCaption = name; });
@@ -92,16 +99,10 @@ bool TDialogCommands::ExtrasOptions()
 
 void TDialogCommands::ApplyOptions(const TOptionsValues &values)
 {
+    // The theme first: the editors below take its colours.
+    ApplyTheme(values.theme);
+    updateEditors();
     const TzvIniFile &ini = FWindow.IniFile();
-    for (TZevrinSynEdit *editor : FWindow.findChildren<TZevrinSynEdit *>()) {
-        // The options dialog's own preview is not one of the window's
-        // editors; the compare panes number their rows in a margin of their
-        // own, which a general update would wipe: they keep their settings
-        // until the comparison is opened anew.
-        if (editor->window() != &FWindow || insideCompareTab(editor))
-            continue;
-        editor->UpdateSettings(&ini);
-    }
     const zv::DocumentSettings documentSettings = zv::DocumentSettings::read(ini);
     for (TzvTabSheet *sheet : FFiles.Sheets()) {
         if (auto *text = qobject_cast<TEditorTabSheet *>(sheet))
@@ -114,20 +115,53 @@ void TDialogCommands::ApplyOptions(const TOptionsValues &values)
     FWindow.SetMonitorClipboard(values.monitorClipboard);
     if (auto *clipboard = FWindow.findChild<TfrClipboard *>())
         clipboard->SetMonitoring(values.monitorClipboard);
-    ApplyTheme(values.theme);
     FWindow.UpdateItems();
     emit optionsApplied(values);
 }
 
 void TDialogCommands::ApplyTheme(const QString &theme)
 {
-    const QString styleName = theme.isEmpty() || theme == kDefaultTheme ? FDefaultStyle : theme;
-    if (styleName.isEmpty() || !QApplication::style()
-        || QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) == 0)
+    std::optional<zv::DesktopColorScheme> desktop;
+    if (theme.compare(zv::kThemeSystem, Qt::CaseInsensitive) == 0)
+        desktop = zv::readDesktopColorScheme(kDesktopSchemeTimeoutMs);
+    const zv::ColorTheme colors =
+        zv::colorThemeFor(theme, desktop, FDefaultPalette.color(QPalette::Active, QPalette::Window));
+    const bool ownTheme = theme.isEmpty() || theme.compare(zv::kThemeDefault, Qt::CaseInsensitive) == 0
+                          || theme.compare(zv::kThemeDark, Qt::CaseInsensitive) == 0
+                          || theme.compare(zv::kThemeSystem, Qt::CaseInsensitive) == 0;
+    QString styleName = ownTheme ? FDefaultStyle : theme;
+    if (colors == zv::ColorTheme::Dark)
+        styleName = kDarkStyle;
+    // A theme this system does not have leaves the style as it is.
+    if (!styleName.isEmpty() && QApplication::style()
+        && QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0) {
+        if (QStyle *style = QStyleFactory::create(styleName))
+            QApplication::setStyle(style);
+    }
+    const zv::ColorTheme before = FHighlighters.ColorTheme();
+    if (colors == zv::ColorTheme::Dark)
+        QApplication::setPalette(zv::darkPalette());
+    else if (before == zv::ColorTheme::Dark)
+        QApplication::setPalette(FDefaultPalette);
+    FHighlighters.SetColorTheme(colors);
+    if (before == colors)
         return;
-    // A theme this system does not have leaves the look as it is.
-    if (QStyle *style = QStyleFactory::create(styleName))
-        QApplication::setStyle(style);
+    // Editors keep the colours they were given: they take the new ones now.
+    updateEditors();
+}
+
+void TDialogCommands::updateEditors()
+{
+    const TzvIniFile &ini = FWindow.IniFile();
+    for (TZevrinSynEdit *editor : FWindow.findChildren<TZevrinSynEdit *>()) {
+        // The options dialog's own preview is not one of the window's
+        // editors; the compare panes number their rows in a margin of their
+        // own, which a general update would wipe: they keep their settings
+        // until the comparison is opened anew.
+        if (editor->window() != &FWindow || insideCompareTab(editor))
+            continue;
+        editor->UpdateSettings(&ini);
+    }
 }
 
 void TDialogCommands::FileOpenFromUrl()

@@ -9,6 +9,7 @@
 #include "zp_opt_values.h"
 
 #include <QObject>
+#include <QPalette>
 #include <QPixmap>
 
 class TdmEditModule;
@@ -32,7 +33,9 @@ public:
 
     // Makes the window follow the settings just written.
     void ApplyOptions(const TOptionsValues &values);
-    // Qt's style for a theme name; "Default" is the style at program start.
+    // Qt's style for a theme name; "Default" is the style at program start,
+    // "Dark" a dark palette and colour set, "System" the one of the two the
+    // desktop prefers.
     void ApplyTheme(const QString &theme);
 
 signals:
@@ -42,10 +45,12 @@ signals:
 private:
     void connectActions();
     void openInBrowser(const QUrl &url);
+    void updateEditors();
 
     TwZevrinPadMain &FWindow;
     TFileCommands &FFiles;
     TdmEditModule &FHighlighters;
     TzvProjectInfo FProjectInfo;
     QString FDefaultStyle;
+    QPalette FDefaultPalette;
 };

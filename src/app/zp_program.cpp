@@ -18,6 +18,8 @@ TZevrinProgram::TZevrinProgram()
         FSearch.SimpleSearch(findText, options);
     };
     MarkUnbuiltActions(FWindow);
+    QObject::connect(&FDialogs, &TDialogCommands::optionsApplied, &FProjects,
+                     [this] { FProjects.UpdateMessagesFont(); });
 }
 
 TZevrinProgram::~TZevrinProgram()

@@ -1,6 +1,7 @@
 #include "zp_projectcmds.h"
 
 #include "codepage.h"
+#include "editor_settings.h"
 #include "paths.h"
 #include "win_shortcut.h"
 #include "zp_addfiles.h"
@@ -98,6 +99,7 @@ TProjectCommands::TProjectCommands(TwZevrinPadMain &window, TFileCommands &files
     lbMessages = FWindow.findChild<QListWidget *>(QStringLiteral("lbMessages"));
     if (lbMessages)
         lbMessages->setUniformItemSizes(true);
+    UpdateMessagesFont();
     chooseProjectFile = [this](bool save, const QString &folder, const QString &proposed) {
         QFileDialog dialog(&FWindow, save ? QStringLiteral("Projekt speichern") : QStringLiteral("Projekt öffnen"),
                            folder);
@@ -715,6 +717,12 @@ void TProjectCommands::placeOutput(const TEditorTool &tool, const TToolOutput &o
     });
     pump.start();
     loop.exec();
+}
+
+void TProjectCommands::UpdateMessagesFont()
+{
+    if (lbMessages)
+        lbMessages->setFont(EditorFont(readEditorSettings(&FWindow.IniFile())));
 }
 
 void TProjectCommands::JumpToMessage(const QString &message)

@@ -51,6 +51,9 @@ public:
     void RunSelectedTool();
     void Compile();
     void JumpToMessage(const QString &message);
+    // The messages take the editors' fixed-pitch font, so that a column a
+    // compiler marks lines up with the text above it.
+    void UpdateMessagesFont();
 
     // File dialogs; tests replace them. Empty result: cancelled.
     std::function<QString(bool save, const QString &folder, const QString &proposed)> chooseProjectFile;

@@ -32,7 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kDefaultTheme = QStringLiteral("Default");
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption)
 {
@@ -191,9 +190,10 @@ QStringList TwOptions::themeNames()
 {
     QStringList styles = QStyleFactory::keys();
     styles.sort(Qt::CaseInsensitive);
-    styles.removeAll(kDefaultTheme);
-    styles.prepend(kDefaultTheme);
-    return styles;
+    const QStringList own{zv::kThemeDefault, zv::kThemeDark, zv::kThemeSystem};
+    for (const QString &theme : own)
+        styles.removeAll(theme);
+    return own + styles;
 }
 
 // ---- Pages ----
@@ -214,10 +214,13 @@ QWidget *TwOptions::createGeneralPage()
     cbSingleInstance = checkBox(options, "cbSingleInstance", QStringLiteral("Nur eine &Programminstanz zulassen"));
     cbTbxTheme = new QComboBox(options);
     cbTbxTheme->setObjectName(QStringLiteral("cbTbxTheme"));
-    // Each entry shows its name and keeps the stored one; only the default
-    // theme has a German name of its own.
+    // Each entry shows its name and keeps the stored one; only the program's
+    // own themes have German names, Qt's styles keep theirs.
+    const QHash<QString, QString> ownNames{{zv::kThemeDefault, QStringLiteral("Standard")},
+                                           {zv::kThemeDark, QStringLiteral("Dunkel")},
+                                           {zv::kThemeSystem, QStringLiteral("Systemvorgabe")}};
     for (const QString &theme : themeNames())
-        cbTbxTheme->addItem(theme == kDefaultTheme ? QStringLiteral("Standard") : theme, theme);
+        cbTbxTheme->addItem(ownNames.value(theme, theme), theme);
 
     auto *optionsLayout = new QVBoxLayout(options);
     for (QCheckBox *box : {cbExtendedSearch, cbSaveDesktop, cbSaveWindowPos, cbDeleteBeforeSave,

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <utility>
 
 // ------------------------------------------------------------- placeholders
 
@@ -226,13 +227,52 @@ void TUtf8Validator::Feed(const char *data, qsizetype size)
 
 // ----------------------------------------------------------------- launcher
 
+namespace {
+// Captured output is handed on in pieces of about this size.
+constexpr qsizetype kPieceBytes = 1 << 20;
+// A line longer than this is cut, at a character, into pieces of its own.
+constexpr qsizetype kLongLineBytes = 8 << 20;
+
+// The last place before `end` where a UTF-8 character starts.
+qsizetype characterStart(const QByteArray &bytes, qsizetype end)
+{
+    qsizetype at = end;
+    while (at > end - 4 && at > 0 && (uchar(bytes.at(at)) & 0xC0) == 0x80)
+        --at;
+    return at > 0 ? at : end;
+}
+} // namespace
+
 struct TProcessLauncher::Running
 {
     QProcess process;
-    QByteArray output;
+    QList<QByteArray> pieces;
+    QByteArray pending; // the output after the last whole piece
     TUtf8Validator validator;
     Done done;
     bool ended = false;
+
+    void take(const QByteArray &bytes)
+    {
+        validator.Feed(bytes);
+        pending += bytes;
+        if (pending.size() < kPieceBytes)
+            return;
+        qsizetype cut = pending.lastIndexOf('\n') + 1;
+        if (cut == 0) {
+            if (pending.size() < kLongLineBytes)
+                return;
+            cut = characterStart(pending, pending.size() - 1);
+        }
+        pieces.append(pending.first(cut));
+        pending.remove(0, cut);
+    }
+    QList<QByteArray> takeAll()
+    {
+        if (!pending.isEmpty())
+            pieces.append(std::exchange(pending, QByteArray()));
+        return std::exchange(pieces, {});
+    }
 };
 
 TProcessLauncher::TProcessLauncher(QObject *parent) : QObject(parent) {}
@@ -272,11 +312,9 @@ void TProcessLauncher::Launch(const TToolCommand &command, TLaunchMode mode, con
     process.setStandardInputFile(QProcess::nullDevice());
     if (mode == TLaunchMode::Capture) {
         process.setProcessChannelMode(QProcess::MergedChannels);
-        connect(&process, &QProcess::readyReadStandardOutput, this, [run] {
-            const QByteArray piece = run->process.readAllStandardOutput();
-            run->validator.Feed(piece);
-            run->output += piece;
-        });
+        run->pending.reserve(kPieceBytes + (64 << 10));
+        connect(&process, &QProcess::readyReadStandardOutput, this,
+                [run] { run->take(run->process.readAllStandardOutput()); });
     } else {
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
@@ -285,11 +323,9 @@ void TProcessLauncher::Launch(const TToolCommand &command, TLaunchMode mode, con
         if (run->ended)
             return;
         run->ended = true;
-        const QByteArray rest = run->process.readAllStandardOutput();
-        run->validator.Feed(rest);
-        run->output += rest;
+        run->take(run->process.readAllStandardOutput());
         Done report = std::move(run->done);
-        QByteArray output = std::move(run->output);
+        const QList<QByteArray> output = run->takeAll();
         const bool utf8 = run->validator.Valid();
         // The process object may not be destroyed inside its own signal.
         QTimer::singleShot(0, this, [this, run, report, output, utf8, result, problem] {
@@ -383,18 +419,23 @@ void TToolRun::startNext()
         commandDone(-1, {}, true, QStringLiteral("Die Befehlszeile nennt kein Programm."));
         return;
     }
+    // Every program here has standard output and error, so a tool that is
+    // waited for gets them captured on request whether or not it is marked
+    // as a console program; a start that is not waited for captures nothing.
     const TLaunchMode mode = FTool.Console          ? TLaunchMode::Capture
                              : FTool.FireAndForget ? TLaunchMode::Detached
+                             : FTool.CaptureOutput ? TLaunchMode::Capture
                                                    : TLaunchMode::Wait;
     FLauncher.Launch(*command, mode, FFolder,
-                     [this](int result, const QByteArray &output, bool utf8, const QString &problem) {
+                     [this](int result, const QList<QByteArray> &output, bool utf8, const QString &problem) {
                          commandDone(result, output, utf8, problem);
                      });
 }
 
-void TToolRun::commandDone(int result, const QByteArray &output, bool utf8, const QString &problem)
+void TToolRun::commandDone(int result, const QList<QByteArray> &output, bool utf8, const QString &problem)
 {
-    FOutput.AppendBytes(output, utf8);
+    for (const QByteArray &piece : output)
+        FOutput.AppendBytes(piece, utf8);
     FOutput.AppendText(QStringLiteral("\r\n"));
     if (FCancelled) {
         FOutput.AppendText(QStringLiteral("Abgebrochen.\r\n"));
@@ -426,15 +467,14 @@ TMessageFeeder::TMessageFeeder(const TToolOutput &output, int cap) : FOutput(out
 
 void TMessageFeeder::addLine(QByteArrayView line, bool cp1252)
 {
-    // Trim blanks (only code 32) on both ends; a CR before LF goes too.
-    qsizetype begin = 0, end = line.size();
-    while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\r'))
+    // Trailing blanks (only code 32) and a CR before LF go; leading blanks
+    // stay, so a compiler's "^" keeps standing under the column it marks.
+    qsizetype end = line.size();
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\r'))
         --end;
-    while (begin < end && line[begin] == ' ')
-        ++begin;
-    if (begin == end)
+    if (end == 0)
         return;
-    line = line.sliced(begin, end - begin);
+    line = line.first(end);
     QString text = cp1252 ? zv::CodePage::windows1252().decode(line) : QString::fromUtf8(line);
     if (text.contains(QLatin1Char('\t')))
         text.replace(QLatin1Char('\t'), QLatin1String("  "));

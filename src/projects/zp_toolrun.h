@@ -73,7 +73,10 @@ public:
     // returning. result: the exit code, 0 for a detached start that
     // succeeded, -1 when the program could not be started or crashed.
     // `problem` is a German sentence for a failed start or a crash.
-    using Done = std::function<void(int result, const QByteArray &output, bool utf8, const QString &problem)>;
+    // The output comes in pieces that each end with a whole line (a line of
+    // megabytes may be cut at a character), so that it is never gathered
+    // into one block: growing one by doubling stalls the window.
+    using Done = std::function<void(int result, const QList<QByteArray> &output, bool utf8, const QString &problem)>;
     virtual void Launch(const TToolCommand &command, TLaunchMode mode, const QString &workingFolder, Done done) = 0;
     // Ends a running start; its done follows with result -1.
     virtual void Cancel() = 0;
@@ -131,7 +134,7 @@ signals:
 
 private:
     void startNext();
-    void commandDone(int result, const QByteArray &output, bool utf8, const QString &problem);
+    void commandDone(int result, const QList<QByteArray> &output, bool utf8, const QString &problem);
     void finish();
 
     IToolLauncher &FLauncher;
@@ -145,8 +148,8 @@ private:
     TToolOutput FOutput;
 };
 
-// Turns output text into message lines a batch at a time: blanks trimmed at
-// both ends, a tab as two blanks, empty lines and repeats of the line
+// Turns output text into message lines a batch at a time: trailing blanks
+// and CR trimmed, leading blanks kept, a tab as two blanks, empty lines and repeats of the line
 // before skipped; only the last `cap` lines are kept.
 class TMessageFeeder
 {

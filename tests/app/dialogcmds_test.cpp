@@ -10,9 +10,12 @@
 #include "zp_class.h"
 #include "zp_opt.h"
 #include "zp_program.h"
+#include "zp_syn.h"
 #include "zp_url.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -120,6 +123,35 @@ TEST_F(DialogCommands, OptionsOkReachesTheOpenTextTabs)
     trigger("acExtrasOptions");
     EXPECT_EQ(editor->tabWidth(), 6);
     EXPECT_EQ(program->Window().IniFile().ReadInteger(QStringLiteral("Editor"), QStringLiteral("TabWidth"), 0), 6);
+}
+
+TEST_F(DialogCommands, DarkThemeReachesPaletteAndEditorsAndStandardBringsBackTheirLook)
+{
+    trigger("acFileNew");
+    TZevrinSynEdit *editor = program->Files().CurrentEditor();
+    ASSERT_NE(editor, nullptr);
+    const QPalette standardPalette = QApplication::palette();
+    const auto paper = [editor] { return editor->styleLook(QsciScintillaBase::STYLE_DEFAULT).back; };
+    const auto text = [editor] { return editor->styleLook(QsciScintillaBase::STYLE_DEFAULT).fore; };
+    const QColor standardPaper = paper();
+    const auto choose = [&](const char *shown) {
+        dialogs.on<TwOptions>([shown](TwOptions &d) {
+            d.cbTbxTheme->setCurrentIndex(d.cbTbxTheme->findText(QString::fromUtf8(shown)));
+            return int(QDialog::Accepted);
+        });
+        trigger("acExtrasOptions");
+    };
+
+    choose("Dunkel");
+    EXPECT_LT(QApplication::palette().color(QPalette::Window).lightnessF(), 0.5);
+    EXPECT_EQ(dmEditModule->ColorTheme(), zv::ColorTheme::Dark);
+    EXPECT_EQ(paper(), zv::darkEditorColors().paper);
+    EXPECT_EQ(text(), zv::darkEditorColors().text);
+
+    choose("Standard");
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), standardPalette.color(QPalette::Window));
+    EXPECT_EQ(dmEditModule->ColorTheme(), zv::ColorTheme::Standard);
+    EXPECT_EQ(paper(), standardPaper);
 }
 
 TEST_F(DialogCommands, HelpCommandsShowTheBoxAndOpenThePublishersPages)

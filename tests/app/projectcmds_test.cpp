@@ -1,6 +1,7 @@
 // Projects, the tool runner and the messages list in the whole program.
 
 #include "dialog_answers.h"
+#include "editor_settings.h"
 #include "test_util.h"
 #include "zl_msgbx.h"
 #include "zp_addfiles.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -271,6 +273,39 @@ TEST_F(ProjectCommands, ToolOutputInMessagesAndJumpToLine)
         QStringLiteral("Das Programm \"zv-no-such-tool\" konnte nicht gestartet werden.")))
         << window().messages().join('|').toStdString();
     EXPECT_EQ(window().messages().last(), QStringLiteral("Errorlevel = -1"));
+}
+
+TEST_F(ProjectCommands, CompilerWithoutConsoleBoxShowsItsErrorsWithTheirColumns)
+{
+    // A compiler as this system has them: its findings on standard error,
+    // the caret indented under the column, exit code 1.
+    zvtest::writeBytes(path("cc.sh"), "#!/bin/sh\n"
+                                      "echo \"$1:3:5: Fehler: ';' erwartet\" >&2\n"
+                                      "printf '    3 | int x\\n      |     ^\\n' >&2\n"
+                                      "exit 1\n");
+    ASSERT_TRUE(QFile::setPermissions(path("cc.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    TEditorTool tool;
+    tool.Console = false;
+    tool.CaptureOutput = true;
+    tool.CommandLines = QStringList{QLatin1Char('"') + path("cc.sh") + QStringLiteral("\" %n")};
+    projects().RunTool(tool, path("x.c"));
+    const QStringList shown = window().messages();
+    EXPECT_EQ(shown.mid(1), (QStringList{QStringLiteral("x.c:3:5: Fehler: ';' erwartet"),
+                                         QStringLiteral("    3 | int x"), QStringLiteral("      |     ^"),
+                                         QStringLiteral("Errorlevel = 1")}))
+        << shown.join('|').toStdString();
+
+    // The columns line up only in the editors' fixed-pitch font.
+    auto *list = window().findChild<QListWidget *>(QStringLiteral("lbMessages"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->font().family(), EditorFont(readEditorSettings(&window().IniFile())).family());
+    EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+
+    // A start that is not waited for captures nothing.
+    tool.FireAndForget = true;
+    projects().RunTool(tool, path("x.c"));
+    EXPECT_FALSE(window().messages().contains(QStringLiteral("Errorlevel = 1")))
+        << window().messages().join('|').toStdString();
 }
 
 TEST_F(ProjectCommands, ToolOutputInNewTabAndUncapturedConsoleTool)

@@ -123,6 +123,27 @@ TEST_F(OptionsDialog, TheDefaultThemeIsShownInGermanAndStoredUnderItsOwnName)
     EXPECT_EQ(ini.ReadString(QStringLiteral("Options"), QStringLiteral("Theme"), QString()), QStringLiteral("Default"));
 }
 
+// The program's own themes come first with German names and are stored
+// under their own; Qt's styles follow.
+TEST_F(OptionsDialog, TheOwnThemesAreListedFirstAndStoredUnderTheirNames)
+{
+    const struct
+    {
+        const char *shown, *stored;
+    } themes[] = {{"Dunkel", "Dark"}, {"Systemvorgabe", "System"}};
+    for (const auto &t : themes) {
+        ASSERT_TRUE(run([&](TwOptions &d) {
+            EXPECT_EQ(d.cbTbxTheme->itemText(0), QStringLiteral("Standard"));
+            EXPECT_EQ(d.cbTbxTheme->itemText(1), QStringLiteral("Dunkel"));
+            EXPECT_EQ(d.cbTbxTheme->itemText(2), QStringLiteral("Systemvorgabe"));
+            EXPECT_GT(d.cbTbxTheme->count(), 3);
+            d.cbTbxTheme->setCurrentIndex(d.cbTbxTheme->findText(QString::fromUtf8(t.shown)));
+        }));
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Options"), QStringLiteral("Theme"), QString()),
+                  QString::fromUtf8(t.stored));
+    }
+}
+
 // The colour editor is greyed until own colours are switched on, and says so.
 TEST_F(OptionsDialog, TheGreyedColourPageSaysWhereToSwitchItOn)
 {

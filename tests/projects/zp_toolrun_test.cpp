@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -102,14 +103,14 @@ TEST(ToolRun, Utf8ValidatorInPieces)
     }
 }
 
-TEST(ToolRun, MessageLinesTrimTabsEmptyAndRepeats)
+TEST(ToolRun, MessageLinesKeepLeadingBlanksTrimTabsEmptyAndRepeats)
 {
     TToolOutput out;
     out.AppendText(QStringLiteral("Execute: cc x\r\n\r\n"));
     out.AppendBytes("  a\tb  \r\n\r\n   \nsame\nsame\r\nother\rsame\n", true);
     out.AppendBytes("M\xfcller\n", false);
     out.AppendText(QStringLiteral("\r\nErrorlevel = 2"));
-    EXPECT_EQ(MessageLines(out), (QStringList{QStringLiteral("Execute: cc x"), QStringLiteral("a  b"),
+    EXPECT_EQ(MessageLines(out), (QStringList{QStringLiteral("Execute: cc x"), QStringLiteral("  a  b"),
                                               QStringLiteral("same"), QStringLiteral("other"),
                                               QStringLiteral("same"), QStringLiteral("Müller"),
                                               QStringLiteral("Errorlevel = 2")}));
@@ -174,7 +175,7 @@ public:
     {
         calls.push_back({QStringList{command.program} + command.arguments, mode, folder});
         const int result = results.isEmpty() ? 0 : results.takeFirst();
-        done(result, "out " + command.program.toUtf8() + "\n", true, QString());
+        done(result, {"out " + command.program.toUtf8() + "\n"}, true, QString());
     }
     void Cancel() override {}
 };
@@ -217,10 +218,11 @@ TEST(ToolRun, LaunchModesAndNewTabMessages)
 {
     const struct
     {
-        bool console, fire;
+        bool console, fire, capture;
         TLaunchMode mode;
-    } cases[] = {{true, true, TLaunchMode::Capture}, {false, true, TLaunchMode::Detached},
-                 {false, false, TLaunchMode::Wait}};
+    } cases[] = {{true, true, false, TLaunchMode::Capture},  {false, true, false, TLaunchMode::Detached},
+                 {false, false, false, TLaunchMode::Wait},   {false, false, true, TLaunchMode::Capture},
+                 {false, true, true, TLaunchMode::Detached}, {true, false, true, TLaunchMode::Capture}};
     for (const auto &c : cases) {
         TFakeLauncher launcher;
         TToolRun run(launcher);
@@ -229,6 +231,7 @@ TEST(ToolRun, LaunchModesAndNewTabMessages)
         TEditorTool tool;
         tool.Console = c.console;
         tool.FireAndForget = c.fire;
+        tool.CaptureOutput = c.capture;
         tool.OutputInNewTab = true;
         tool.CommandLines = QStringList{QStringLiteral("t")};
         runToEnd(run, tool, QString());
@@ -264,6 +267,50 @@ TEST(ToolRun, RealProcessCapturesOutputInFileFolder)
         << lines.join('|').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Müller"))) << "not UTF-8: read as cp1252";
     EXPECT_FALSE(lines.last().startsWith(QStringLiteral("Errorlevel")));
+}
+
+// Megabytes of output are handed on in pieces; no line and no character
+// may break where one piece ends, also in a line longer than any piece.
+TEST(ToolRun, LargeOutputArrivesWholeThroughItsPieces)
+{
+    QTemporaryDir dir;
+    QByteArray lines;
+    int count = 0;
+    while (lines.size() < (3 << 20))
+        lines += "Zeile " + QByteArray::number(++count) + ": Grüße aus Köln\n";
+    QByteArray longLine;
+    while (longLine.size() < (9 << 20))
+        longLine += "äöü€";
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {{"lines.txt", lines}, {"long.txt", longLine + "\nEnde\n"}};
+    for (const auto &c : cases) {
+        const QString file = dir.filePath(QLatin1String(c.name));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+        TProcessLauncher launcher;
+        TToolRun run(launcher);
+        TEditorTool tool;
+        tool.Console = true;
+        tool.CommandLines = QStringList{QStringLiteral("cat %f")};
+        runToEnd(run, tool, file);
+        EXPECT_GT(run.Output().segments.size(), 3) << c.name;
+        EXPECT_EQ(run.Output().ToText(), QStringLiteral("Execute: cat ") + file + QStringLiteral("\r\n\r\n")
+                                             + QString::fromUtf8(c.bytes) + QStringLiteral("\r\n"))
+            << c.name;
+        if (c.bytes == lines) {
+            // Every line is a line of its own in the list: the last ones kept
+            // are exactly the file's last lines.
+            const QStringList shown = MessageLines(run.Output());
+            ASSERT_EQ(shown.size(), 100000);
+            EXPECT_EQ(shown.first(), QStringLiteral("Zeile %1: Grüße aus Köln").arg(count - 99999));
+            EXPECT_EQ(shown.last(), QStringLiteral("Zeile %1: Grüße aus Köln").arg(count));
+        }
+    }
 }
 
 TEST(ToolRun, MissingProgramAndExitCodeReported)

@@ -4,6 +4,7 @@
 #include "gutter_text.h"
 #include "highlighter.h"
 #include "styling_scheduler.h"
+#include "zp_syn.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -54,6 +55,32 @@ QColor colorOf(qint32 number, const QColor &fallback)
 {
     const QColor color = zv::DelphiColor(number).toQColor();
     return color.isValid() ? color : fallback;
+}
+
+// The colours of the editor's own parts: the settings' (system colours
+// through the palette) in the standard theme; the dark theme's own, since
+// colours chosen for a light look would be unreadable there. Whether the
+// active line shows stays the user's choice.
+zv::EditorThemeColors partColors(const EditorSettings &s, const QPalette &palette)
+{
+    const QColor activeLine = zv::DelphiColor(s.activeLine).toQColor();
+    if (dmEditModule && dmEditModule->ColorTheme() == zv::ColorTheme::Dark) {
+        zv::EditorThemeColors colors = zv::darkEditorColors();
+        if (!activeLine.isValid())
+            colors.activeLine = QColor();
+        return colors;
+    }
+    zv::EditorThemeColors colors;
+    colors.paper = colorOf(s.background, palette.color(QPalette::Base));
+    colors.text = colorOf(s.foreground, palette.color(QPalette::Text));
+    colors.margin = colorOf(s.gutterColor, palette.color(QPalette::Button));
+    colors.marginText = palette.color(QPalette::ButtonText);
+    colors.selection = palette.color(QPalette::Highlight);
+    colors.selectedText = palette.color(QPalette::HighlightedText);
+    colors.activeLine = activeLine;
+    colors.edge = colorOf(s.rightEdgeColor, QColor(192, 192, 192));
+    colors.brace = Qt::red;
+    return colors;
 }
 
 // The settings name Windows fonts; when one is not installed, the nearest
@@ -172,27 +199,29 @@ void TZevrinSynEdit::UpdateSettings(const TzvIniFile *ini)
 void TZevrinSynEdit::applySettings(const EditorSettings &s)
 {
     m_settings = s;
-    const QColor back = colorOf(s.background, palette().color(QPalette::Base));
-    const QColor fore = colorOf(s.foreground, palette().color(QPalette::Text));
-    setPaper(back);
-    setColor(fore);
-    setMatchedBraceBackgroundColor(back);
+    const zv::EditorThemeColors colors = partColors(s, palette());
+    setPaper(colors.paper);
+    setColor(colors.text);
+    setSelectionBackgroundColor(colors.selection);
+    setSelectionForegroundColor(colors.selectedText);
+    setMatchedBraceBackgroundColor(colors.paper);
     m_font = m_oem ? resolvedFont(s.oemFont, s.oemFontSize) : resolvedFont(s.ansiFont, s.ansiFontSize);
     setFont(m_font);
     setMarginsFont(m_font);
     setTabWidth(s.tabWidth > 0 ? s.tabWidth : 2);
     setWrapMode(s.wordWrap ? WrapWord : WrapNone);
-    setMarginsBackgroundColor(colorOf(s.gutterColor, palette().color(QPalette::Button)));
-    setMarginsForegroundColor(palette().color(QPalette::ButtonText));
+    setMarginsBackgroundColor(colors.margin);
+    setMarginsForegroundColor(colors.marginText);
     updateGutter();
     setEdgeMode(s.rightEdge > 0 ? EdgeLine : EdgeNone);
     applyStylingLimit();
     setEdgeColumn(s.rightEdge);
-    setEdgeColor(colorOf(s.rightEdgeColor, QColor(192, 192, 192)));
-    const QColor activeLine = zv::DelphiColor(s.activeLine).toQColor();
-    setCaretLineVisible(activeLine.isValid());
-    if (activeLine.isValid())
-        setCaretLineBackgroundColor(activeLine);
+    setEdgeColor(colors.edge);
+    setCaretLineVisible(colors.activeLine.isValid());
+    if (colors.activeLine.isValid())
+        setCaretLineBackgroundColor(colors.activeLine);
+    // The caret itself is drawn in the text colour, so it shows on a dark paper too.
+    setCaretForegroundColor(colors.text);
     applyHighlighterStyles();
 }
 
@@ -287,14 +316,13 @@ void TZevrinSynEdit::setHighlighter(THighlighter *highlighter)
 
 void TZevrinSynEdit::applyHighlighterStyles()
 {
-    const QColor back = colorOf(m_settings.background, palette().color(QPalette::Base));
-    const QColor fore = colorOf(m_settings.foreground, palette().color(QPalette::Text));
+    const zv::EditorThemeColors colors = partColors(m_settings, palette());
     if (m_highlighter && m_ownLexer)
-        m_highlighter->applyTo(m_ownLexer, m_font, fore, back);
+        m_highlighter->applyTo(m_ownLexer, m_font, colors.text, colors.paper);
     // Lexers bring their own default for the brace styles; marked brackets
     // are red on the editor's background whatever the highlighter.
-    setMatchedBraceForegroundColor(Qt::red);
-    setMatchedBraceBackgroundColor(back);
+    setMatchedBraceForegroundColor(colors.brace);
+    setMatchedBraceBackgroundColor(colors.paper);
     SendScintilla(SCI_STYLESETBOLD, STYLE_BRACELIGHT, 1L);
     updateBracketMarking();
 }
@@ -789,6 +817,11 @@ void TZevrinSynEdit::onUpdateUi(int)
         updateGutter();
     updateBracketMarking();
     fillGutterTexts();
+}
+
+QFont EditorFont(const EditorSettings &s, bool oem)
+{
+    return oem ? resolvedFont(s.oemFont, s.oemFontSize) : resolvedFont(s.ansiFont, s.ansiFontSize);
 }
 
 void ApplyEditorSettings(QsciScintilla *editor, const EditorSettings &s, bool oem)

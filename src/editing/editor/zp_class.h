@@ -200,3 +200,7 @@ private:
 // background, font colour, font of the current mode, tab width, word wrap,
 // gutter, gutter colour, line numbers, right edge and its colour, active line.
 void ApplyEditorSettings(QsciScintilla *editor, const EditorSettings &settings, bool oem = false);
+
+// The fixed-pitch font the settings give editors in ANSI or OEM mode, with
+// the nearest installed monospace font for one this system lacks.
+QFont EditorFont(const EditorSettings &settings, bool oem = false);

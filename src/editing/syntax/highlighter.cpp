@@ -64,6 +64,7 @@ THighlighter::THighlighter(const QString &component, const QString &displayName,
                 a.foreground = zv::DelphiColor::clNone;
         }
     }
+    m_standardAttributes = m_attributes;
     connect(this, &THighlighter::attributesChanged, this, &THighlighter::restyleOwnLexer);
     restyleOwnLexer();
 }
@@ -98,6 +99,19 @@ void THighlighter::setAttribute(int index, const SynAttributeStyle &value)
         return;
     m_attributes[index] = value;
     m_attributes[index].storageName = m_attributeList[index].storageName;
+    emit attributesChanged();
+}
+
+void THighlighter::resetToTheme(zv::ColorTheme theme)
+{
+    QList<SynAttributeStyle> attributes = m_standardAttributes;
+    if (theme == zv::ColorTheme::Dark) {
+        for (SynAttributeStyle &a : attributes)
+            a = zv::darkAttributeStyle(a);
+    }
+    if (attributes == m_attributes)
+        return;
+    m_attributes = attributes;
     emit attributesChanged();
 }
 

@@ -10,6 +10,7 @@
 //   editor's font or colours never leak into another; changing an attribute
 //   emits attributesChanged() and every editor re-applies them.
 
+#include "color_theme.h"
 #include "lexers/lexer_attributes.h"
 #include "syn_file.h"
 
@@ -42,6 +43,9 @@ public:
     // Index into attributes() by storage name, -1 when there is none.
     int attributeIndex(const QString &storageName) const;
     void setAttribute(int index, const SynAttributeStyle &value);
+    // Puts back the theme's own colours (the dark ones are derived from the
+    // standard ones); the caller loads the theme's colour file afterwards.
+    void resetToTheme(zv::ColorTheme theme);
 
     // A new lexer of the same kind, owned by parent, styled by applyTo().
     QsciLexer *createLexer(QObject *parent) const;
@@ -65,4 +69,5 @@ private:
     QsciLexer *m_lexer;
     LexerAttributeList m_attributeList;
     QList<SynAttributeStyle> m_attributes;
+    QList<SynAttributeStyle> m_standardAttributes;
 };

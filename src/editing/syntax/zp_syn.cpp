@@ -74,7 +74,19 @@ QString TdmEditModule::SynFolder() const
 {
     if (!m_ini)
         return {};
-    return QFileInfo(m_ini->FileName()).absolutePath() + QStringLiteral("/Filter");
+    return zv::themeColorFolder(QFileInfo(m_ini->FileName()).absolutePath() + QStringLiteral("/Filter"), m_theme);
+}
+
+void TdmEditModule::SetColorTheme(zv::ColorTheme theme)
+{
+    if (theme == m_theme)
+        return;
+    m_theme = theme;
+    for (THighlighter *h : std::as_const(m_list))
+        h->resetToTheme(theme);
+    if (m_general)
+        m_general->resetToTheme(theme);
+    InitFilters();
 }
 
 QStringList TdmEditModule::InitFilters()

@@ -43,8 +43,13 @@ public:
     QString ActiveFilters() const;
     int ActiveFilterCount() const;
 
-    // Folder of the settings file + "/Filter"; empty without a settings file.
+    // Folder of the settings file + "/Filter", below it a folder of the
+    // dark theme's own; empty without a settings file.
     QString SynFolder() const;
+    zv::ColorTheme ColorTheme() const { return m_theme; }
+    // Gives every highlighter the theme's colours and then its colour files;
+    // the other theme's files stay as they are.
+    void SetColorTheme(zv::ColorTheme theme);
     // Loads every listed highlighter's ".syn" file that exists. Returns the
     // files that could not be read (they changed nothing).
     QStringList InitFilters();
@@ -56,6 +61,7 @@ public:
 
 private:
     const TzvIniFile *m_ini = nullptr;
+    zv::ColorTheme m_theme = zv::ColorTheme::Standard;
     QList<THighlighter *> m_list;
     THighlighter *m_general = nullptr;
 };

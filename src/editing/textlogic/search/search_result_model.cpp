@@ -1,6 +1,8 @@
 #include "search_result_model.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace zv {
 
@@ -30,8 +32,19 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
             return m_results.at(index.row()).line + 1;
         return displayText(m_results.shownText(index.row()));
     }
-    if (role == Qt::BackgroundRole)
-        return index.row() % 2 == 0 ? QColor(240, 240, 240) : QColor(Qt::white);
+    if (role == Qt::BackgroundRole) {
+        // On a dark palette the rows keep its dark base, or its light text
+        // would stand on light grey.
+        QColor base(Qt::white);
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            const QColor paletteBase = QGuiApplication::palette().color(QPalette::Base);
+            if (paletteBase.lightnessF() < 0.5)
+                base = paletteBase;
+        }
+        if (index.row() % 2 != 0)
+            return base;
+        return base.lightnessF() < 0.5 ? base.lighter(125) : QColor(240, 240, 240);
+    }
     if (role == Qt::TextAlignmentRole && index.column() == ColumnLine)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     return QVariant();
