@@ -101,6 +101,11 @@ void THighlighter::setAttribute(int index, const SynAttributeStyle &value)
     emit attributesChanged();
 }
 
+bool THighlighter::folds() const
+{
+    return m_lexer && lexerFolds(m_component);
+}
+
 QsciLexer *THighlighter::createLexer(QObject *parent) const
 {
     return createLexerFor(m_component, parent);
