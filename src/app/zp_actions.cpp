@@ -127,6 +127,18 @@ const TActionDef kActions[] = {
     {"acViewSyncManager", "Dateimanager s&ynchronisieren", "", "", "Ansicht", "", false},
     {"acViewFocusFilemanager", "Fokus auf &Dateimanager", "F12", "", "Ansicht", "", false},
     {"acViewFocusEditor", "Fokus auf &Editor", "F11", "", "Ansicht", "", false},
+    {"acViewShowWhitespace", "&Leerzeichen anzeigen", "", "Leerzeichen und Tabulatoren sichtbar machen", "Ansicht",
+     "", true},
+    {"acViewShowLineEnds", "Zeilen&enden anzeigen", "", "Zeilenumbrüche sichtbar machen", "Ansicht", "", true},
+    {"acViewZoomIn", "&Vergrößern", "Ctrl++", "Schrift des aktuellen Editors vergrößern", "Ansicht", "zoom-in",
+     false},
+    {"acViewZoomOut", "Ver&kleinern", "Ctrl+-", "Schrift des aktuellen Editors verkleinern", "Ansicht", "zoom-out",
+     false},
+    {"acViewZoomReset", "&Originalgröße", "", "Schrift des aktuellen Editors in der eingestellten Größe zeigen",
+     "Ansicht", "zoom-original", false},
+    {"acViewFoldAll", "Alle einkla&ppen", "", "Alle Blöcke des aktuellen Editors einklappen", "Ansicht", "", false},
+    {"acViewUnfoldAll", "Alle a&usklappen", "", "Alle Blöcke des aktuellen Editors ausklappen", "Ansicht", "",
+     false},
 
     // Format
     {"acFormatDos", "&DOS/Windows (CR+LF)", "", "", "Format", "", true},
@@ -149,6 +161,8 @@ const TActionDef kActions[] = {
      "format-indent-more", false},
     {"acFormatUndent", "&Ausrücken", "Ctrl+Shift+U", "Rückt den markierten Text aus", "Format",
      "format-indent-less", false},
+    {"acFormatToggleComment", "&Zeile(n) auskommentieren/einkommentieren", "Ctrl+Shift+C",
+     "Setzt oder entfernt die Kommentarzeichen der markierten Zeilen", "Format", "", false},
 
     // Projekt
     {"acProjectNew", "&Neues Projekt...", "", "Ein neues Projekt beginnen", "Projekt", "folder-new", false},
@@ -196,6 +210,9 @@ const TActionDef kActions[] = {
     {"acHelpUpdateCheck", "Nach Programm&updates suchen...", "",
      "Startet Ihren Internet-Browser und prüft ob Programm-Updates verfügbar sind", "Hilfe", "update-none", false},
     {"acHelpAbout", "&Info...", "", "Programminformationen anzeigen", "Hilfe", "help-about", false},
+    // The icon theme spells the name so.
+    {"acHelpShortcuts", "&Tastenkürzel...", "", "Alle Befehle mit ihren Tastenkürzeln anzeigen", "Hilfe",
+     "help-keybord-shortcuts", false},
 
     // Druckvorschau
     {"acPreviewZoomActual", "&Aktuelle Größe", "", "Aktuelle Größe (100%)", "Druckvorschau", "zoom-original", true},
@@ -279,11 +296,13 @@ const std::vector<TMenuDef> &MenuTable()
           "acEditFindWordBackwards", kSep, "acEditGoto", kSep, "*miGotoBookmark", "*miSetBookmark"}},
         {"miView", "&Ansicht",
          {"*miViewFileManager", "*miViewMultiPanel", "*miToolbars", "*miTheme", kSep, "acViewHex",
-          "acViewWordWrap", kSep, "acViewSaveSession", "acViewLoadSession", kSep, "acViewRefresh"}},
+          "acViewWordWrap", "acViewShowWhitespace", "acViewShowLineEnds", kSep, "acViewZoomIn", "acViewZoomOut",
+          "acViewZoomReset", kSep, "acViewFoldAll", "acViewUnfoldAll", kSep, "acViewSaveSession", "acViewLoadSession", kSep, "acViewRefresh"}},
         {"miFormat", "&Format",
          {"acFormatDos", "acFormatUnix", "acFormatMac", kSep, "acFormatOem", kSep, "acFormatUppercase",
           "acFormatLowercase", kSep, "acFormatConvertToOem", "acFormatConvertToAnsi", "acFormatConvertToHTML",
-          "acFormatConvertHTMLToAnsi", kSep, "acFormatIndent", "acFormatUndent"}},
+          "acFormatConvertHTMLToAnsi", kSep, "acFormatIndent", "acFormatUndent",
+          "acFormatToggleComment"}},
         {"miProject", "&Projekt",
          {"acProjectNew", "acProjectOpen", "*miProjectHistory", "acProjectSave", "acProjectSaveAs",
           "acProjectClose", kSep, "acProjectAddFiles", "acProjectRemoveFiles", "acProjectOpenFile", kSep,
@@ -294,7 +313,7 @@ const std::vector<TMenuDef> &MenuTable()
         {"miExtras", "E&xtras",
          {"acMacroRecord", "acMacroStop", "acMacroPlay", kSep, "acScriptExecute", "acScriptNew", "acScriptOpen",
           "acScriptSave", kSep, "acExtrasOptions"}},
-        {"miHelp", "&Hilfe", {"acHelpHomepage", "acHelpUpdateCheck", kSep, "acHelpAbout"}},
+        {"miHelp", "&Hilfe", {"acHelpShortcuts", kSep, "acHelpHomepage", "acHelpUpdateCheck", kSep, "acHelpAbout"}},
 
         // Submenus.
         {"miFileHistory", "Datei neu ö&ffnen", {}},

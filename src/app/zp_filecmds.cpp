@@ -1,4 +1,6 @@
 #include "zp_filecmds.h"
+#include "comment_marks.h"
+#include "highlighter.h"
 
 #include "zl_filedialog.h"
 #include "zl_modal.h"
@@ -215,6 +217,11 @@ TFileCommands::TFileCommands(TwZevrinPadMain &window)
             state.wordWrap = editor->wrapMode() != QsciScintilla::WrapNone;
             state.columnSelection = editor->columnSelection();
             state.untitled = edit->Filename().isEmpty();
+            state.showWhitespace = editor->whitespaceVisibility() != QsciScintilla::WsInvisible;
+            state.showLineEnds = editor->eolVisibility();
+            state.folding = editor->foldingShown();
+            state.canComment = editor->Highlighter()
+                               && CommentMarksOf(editor->Highlighter()->componentName()).available();
         }
         return state;
     });
@@ -351,6 +358,12 @@ void TFileCommands::attachSheet(TzvTabSheet *sheet, int index)
         if (sheet == CurrentSheet())
             FWindow.UpdateItems();
     });
+    // Commenting and folding depend on the highlighter.
+    if (auto *edit = qobject_cast<TEditorTabSheet *>(sheet))
+        connect(edit->Editor(), &TZevrinSynEdit::OnChangeHighlighter, this, [this, sheet] {
+            if (sheet == CurrentSheet())
+                FWindow.UpdateItems();
+        });
     pcEditor->insertTab(index, sheet, iconForSheet(sheet, pcEditor->style()), QString());
     refreshTabText(sheet);
 }
@@ -675,6 +688,7 @@ zv::DesktopLayout TFileCommands::currentDesktop() const
         zv::DesktopEntry entry;
         entry.fileName = edit->Filename();
         entry.hex = edit->HexEdit();
+        entry.zoom = edit->Editor()->zoom();
         if (!entry.hex) {
             TZevrinSynEdit *editor = edit->Editor();
             entry.line = editor->caretLine() + 1;
@@ -789,6 +803,7 @@ TEditorTabSheet *TFileCommands::loadDesktopTab(TDesktopTabSheet *pending)
         if (current)
             pcEditor->setCurrentIndex(index);
     }
+    sheet->Editor()->setZoom(entry.zoom);
     if (!entry.hex) {
         TZevrinSynEdit *editor = sheet->Editor();
         for (const zv::DesktopBookmark &mark : entry.bookmarks)

@@ -23,9 +23,11 @@
 #include "zp_recovery.h"
 #include "zp_scriptcmds.h"
 #include "zp_searchcmds.h"
+#include "zp_shortcutlist.h"
 #include "zp_sidepanels.h"
 #include "zp_syn.h"
 #include "zp_textcmds.h"
+#include "zp_viewcmds.h"
 
 class TZevrinProgram
 {
@@ -51,6 +53,8 @@ public:
     TScriptCommands &Scripts() { return FScripts; }
     TProjectCommands &Projects() { return FProjects; }
     TRecoveryCommands &Recovery() { return FRecovery; }
+    TViewCommands &View() { return FView; }
+    TShortcutListCommand &ShortcutList() { return FShortcutList; }
 
 private:
     bool initFilters();
@@ -76,4 +80,6 @@ private:
     TPrintCommands FPrint{FWindow, FFiles};
     TScriptCommands FScripts{FWindow, FFiles, FEditModule};
     TRecoveryCommands FRecovery{FWindow, FFiles};
+    TViewCommands FView{FWindow, FFiles};
+    TShortcutListCommand FShortcutList{FWindow, FFileManager};
 };

@@ -1,9 +1,11 @@
 #include "zp_textcmds.h"
 
 #include "block_indent.h"
+#include "comment_marks.h"
 #include "document_settings.h"
 #include "highlighter.h"
 #include "html_converter_hook.h"
+#include "line_comments.h"
 #include "text_codec.h"
 #include "text_convert.h"
 #include "zl_ini.h"
@@ -22,7 +24,7 @@ namespace {
 const char *const kTextActions[] = {"acFormatConvertToOem", "acFormatConvertToAnsi", "acFormatUppercase",
                                     "acFormatLowercase",    "acFormatConvertToHTML", "acFormatConvertHTMLToAnsi",
                                     "acFormatIndent",       "acFormatUndent",        "acEditInsertGUID",
-                                    "acEditSortLines"};
+                                    "acEditSortLines",      "acFormatToggleComment"};
 
 // The selection after its text was replaced by `newLength` bytes: the same
 // direction, around the new text.
@@ -51,6 +53,7 @@ TTextCommands::TTextCommands(TwZevrinPadMain &window, TFileCommands &files)
         {"acFormatUndent", [this] { Outdent(); }},
         {"acEditInsertGUID", [this] { InsertGuid(); }},
         {"acEditSortLines", [this] { SortLines(); }},
+        {"acFormatToggleComment", [this] { ToggleComment(); }},
     };
     for (const auto &[name, handler] : handlers) {
         if (QAction *action = FWindow.Action(QLatin1String(name)))
@@ -167,6 +170,33 @@ void TTextCommands::indentBlock(bool outdent)
         });
         return;
     }
+    IndentSettings settings;
+    settings.width = editor.indentationWidth() > 0 ? editor.indentationWidth() : editor.tabWidth();
+    settings.useTabs = editor.indentationsUseTabs();
+    replaceBlockLines(editor, [&](const QStringList &lines) {
+        return outdent ? OutdentLines(lines, settings) : IndentLines(lines, settings);
+    });
+}
+
+void TTextCommands::ToggleComment()
+{
+    if (!editable())
+        return;
+    TZevrinSynEdit &editor = *FFiles.CurrentEditor();
+    const CommentMarks marks =
+        editor.Highlighter() ? CommentMarksOf(editor.Highlighter()->componentName()) : CommentMarks();
+    if (!marks.available())
+        return;
+    // A column block comments the whole lines it spans.
+    if (const auto rows = editor.columnBlockRanges(); !rows.isEmpty())
+        editor.setSelectionPositions(rows.constFirst().first, rows.constLast().second);
+    const CommentDelimiters delimiters{marks.line, marks.blockOpen, marks.blockClose};
+    replaceBlockLines(editor, [&](const QStringList &lines) { return ToggleLineComments(lines, delimiters); });
+}
+
+void TTextCommands::replaceBlockLines(TZevrinSynEdit &editor,
+                                      const std::function<QStringList(const QStringList &)> &change)
+{
     int beginLine = 0, beginIndex = 0, endLine = 0, endIndex = 0;
     const bool selected = editor.hasSelectedText();
     if (selected) {
@@ -190,10 +220,9 @@ void TTextCommands::indentBlock(bool outdent)
         to += length;
     }
 
-    IndentSettings settings;
-    settings.width = editor.indentationWidth() > 0 ? editor.indentationWidth() : editor.tabWidth();
-    settings.useTabs = editor.indentationsUseTabs();
-    const QStringList changed = outdent ? OutdentLines(lines, settings) : IndentLines(lines, settings);
+    const QStringList changed = change(lines);
+    if (changed.size() != lines.size())
+        return;
     QByteArray replacement;
     for (int i = 0; i < changed.size(); ++i)
         replacement += changed.at(i).toUtf8() + breaks.at(i);

@@ -29,6 +29,9 @@ public:
     void Indent();
     void Outdent();
     void InsertGuid();
+    // Comments the lines of the selection (or the caret's line) in with the
+    // highlighter's marks, or out when all of them are commented.
+    void ToggleComment();
     // Asks before sorting a whole document, then the options dialog.
     void SortLines();
 
@@ -37,6 +40,11 @@ public:
 
 private:
     void indentBlock(bool outdent);
+    // Replaces the whole lines the selection touches (or the caret's line)
+    // by what `change` makes of them, as one undo step; the changed lines
+    // stay selected.
+    static void replaceBlockLines(TZevrinSynEdit &editor,
+                                  const std::function<QStringList(const QStringList &)> &change);
     // Replaces the rows of a column block by what `change` makes of them,
     // as one undo step.
     static void replaceColumnBlock(TZevrinSynEdit &editor, const QList<QPair<qint64, qint64>> &rows,

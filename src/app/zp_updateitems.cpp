@@ -43,6 +43,8 @@ const Group kKindGroups[] = {
       "acGotoBookmark8", "acGotoBookmark9", "acSetBookmark0", "acSetBookmark1", "acSetBookmark2",
       "acSetBookmark3", "acSetBookmark4", "acSetBookmark5", "acSetBookmark6", "acSetBookmark7",
       "acSetBookmark8", "acSetBookmark9"}},
+    {{On, Off, Off, Off, Off, Off, Off},
+     {"acViewShowWhitespace", "acViewShowLineEnds", "acViewZoomIn", "acViewZoomOut", "acViewZoomReset"}},
 };
 
 // Commands that follow the editor where the row says "on": text and hex
@@ -92,8 +94,13 @@ void updateEditorCommands(TUpdateItemsResult &r, const TActiveTabState &s)
     applyCell(r, "acEditCopy", kTextOnlyEditorRow[c], s.hasSelection);
     applyCell(r, "acViewWordWrap", kTextOnlyEditorRow[c]);
     applyCell(r, "acFileSendAsAttachment", kTextRow[c], !s.untitled);
+    applyCell(r, "acViewFoldAll", kTextRow[c], s.folding);
+    applyCell(r, "acViewUnfoldAll", kTextRow[c], s.folding);
+    applyCell(r, "acFormatToggleComment", kTextRow[c], s.canComment);
     if (s.kind == TTabKind::Text) {
         setChecked(r, QStringLiteral("acViewWordWrap"), s.wordWrap);
+        setChecked(r, QStringLiteral("acViewShowWhitespace"), s.showWhitespace);
+        setChecked(r, QStringLiteral("acViewShowLineEnds"), s.showLineEnds);
         setChecked(r, QStringLiteral("acEditSelectionNormal"), !s.columnSelection);
         setChecked(r, QStringLiteral("acEditSelectionColumn"), s.columnSelection);
     }
@@ -149,7 +156,8 @@ void disableWhileLoading(TUpdateItemsResult &r)
         for (const char *name : group.names)
             setEnabled(r, QLatin1String(name), false);
     for (const char *name : {"acEditUndo", "acEditRedo", "acEditPaste", "acEditCut", "acEditCopy", "acViewWordWrap",
-                             "acFileSendAsAttachment", "acMacroRecord", "acMacroPlay", "acMacroStop"})
+                             "acFileSendAsAttachment", "acMacroRecord", "acMacroPlay", "acMacroStop",
+                             "acViewFoldAll", "acViewUnfoldAll", "acFormatToggleComment"})
         setEnabled(r, QLatin1String(name), false);
 }
 

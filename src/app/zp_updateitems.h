@@ -30,6 +30,10 @@ struct TActiveTabState
     bool columnSelection = false;
     bool untitled = false; // the text tab's document has no file yet
     bool loading = false;  // the text tab's file is still coming in
+    bool showWhitespace = false;
+    bool showLineEnds = false;
+    bool folding = false;     // the editor shows its fold margin
+    bool canComment = false;  // the highlighter has comment marks
 
     // The window around the tab.
     bool previewShown = false;

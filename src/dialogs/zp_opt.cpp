@@ -261,6 +261,7 @@ QWidget *TwOptions::createEditorPage()
     cpFarbeHintergrund = colorButton(editor, "cpFarbeHintergrund");
     edTabBreite = spinBox(editor, "edTabBreite", zv::kTabWidthRange);
     cbWordWrap = checkBox(editor, "cbWordWrap", QStringLiteral("Zeilen&umbruch"));
+    cbFolding = checkBox(editor, "cbFolding", QStringLiteral("Code&faltung"));
     cbActiveLineColor = checkBox(editor, "cbActiveLineColor", QStringLiteral("Farbe &aktive Zeile:"));
     cpActiveLineColor = colorButton(editor, "cpActiveLineColor");
     cpRightEdgeColor = colorButton(editor, "cpRightEdgeColor");
@@ -290,6 +291,7 @@ QWidget *TwOptions::createEditorPage()
     grid->addWidget(edTabBreite, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Optionen:"), editor), row, 2);
     grid->addWidget(cbWordWrap, row++, 3);
+    grid->addWidget(cbFolding, row++, 3);
     grid->addWidget(cbActiveLineColor, row, 0);
     grid->addWidget(cpActiveLineColor, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Farbe Rechter Rand:"), editor), row, 2);
@@ -486,6 +488,7 @@ void TwOptions::loadControls(const TOptionsValues &v)
     cpFarbeHintergrund->setColorNumber(e.background);
     edTabBreite->setValue(e.tabWidth);
     cbWordWrap->setChecked(e.wordWrap);
+    cbFolding->setChecked(e.folding);
     const bool activeLine = e.activeLine != zv::DelphiColor::clNone;
     cbActiveLineColor->setChecked(activeLine);
     cpActiveLineColor->setColorNumber(activeLine ? e.activeLine : e.background);
@@ -552,6 +555,7 @@ TOptionsValues TwOptions::values() const
     e.background = cpFarbeHintergrund->colorNumber();
     e.tabWidth = edTabBreite->value();
     e.wordWrap = cbWordWrap->isChecked();
+    e.folding = cbFolding->isChecked();
     e.activeLine = cbActiveLineColor->isChecked() ? cpActiveLineColor->colorNumber() : zv::DelphiColor::clNone;
     e.rightEdgeColor = cpRightEdgeColor->colorNumber();
     e.rightEdge = edRightEdge->value();

@@ -71,6 +71,7 @@ public:
     TzvColorButton *cpFarbeHintergrund = nullptr;
     QSpinBox *edTabBreite = nullptr;
     QCheckBox *cbWordWrap = nullptr;
+    QCheckBox *cbFolding = nullptr;
     QCheckBox *cbActiveLineColor = nullptr;
     TzvColorButton *cpActiveLineColor = nullptr;
     TzvColorButton *cpRightEdgeColor = nullptr;

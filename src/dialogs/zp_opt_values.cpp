@@ -90,6 +90,7 @@ QList<TOptionsValues::Entry> TOptionsValues::entries() const
         {kEditor, QStringLiteral("Foreground"), int(e.foreground)},
         {kEditor, QStringLiteral("Background"), int(e.background)},
         {kEditor, QStringLiteral("WordWrap"), e.wordWrap},
+        {kEditor, QStringLiteral("Folding"), e.folding},
         {kEditor, QStringLiteral("Gutter"), e.gutter},
         {kEditor, QStringLiteral("GutterColor"), int(e.gutterColor)},
         {kEditor, QStringLiteral("RightEdge"), e.rightEdge},

@@ -361,6 +361,8 @@ TEST_F(MainWindowTest, ViewMenuHoldsItsItemsInOrder)
             captions << action->text();
     const QStringList expected = {"&Dateimanager", "&Multipanel", "&Symbolleisten",
                                   "&Thema", "He&xeditor", "&Zeilenumbruch",
+                                  "&Leerzeichen anzeigen", "Zeilen&enden anzeigen", "&Vergrößern",
+                                  "Ver&kleinern", "&Originalgröße", "Alle einkla&ppen", "Alle a&usklappen",
                                   "Sit&zung speichern...", "Sitzung &wiederherstellen...", "&Aktualisieren"};
     EXPECT_EQ(captions, expected);
     EXPECT_FALSE(w.Menu(QStringLiteral("miTheme"))->menuAction()->isVisible());

@@ -42,6 +42,8 @@ const KindRow kKindRows[] = {
       "acSetBookmark6", "acSetBookmark7", "acSetBookmark8", "acSetBookmark9"},
      {On, Off, Off, Off, Off, Off, Off}},
     {{"acViewWordWrap"}, {On, Off, Off, Off, Keep, Off, Keep}},
+    {{"acViewShowWhitespace", "acViewShowLineEnds", "acViewZoomIn", "acViewZoomOut", "acViewZoomReset"},
+     {On, Off, Off, Off, Off, Off, Off}},
 };
 
 void expectCell(const TUpdateItemsResult &result, const char *command, Cell cell, TTabKind kind)
@@ -120,6 +122,36 @@ TEST(UpdateItems, CheckMarksOfHexAndWordWrap)
               std::optional<bool>(true));
     for (TTabKind kind : {TTabKind::Find, TTabKind::DBase, TTabKind::Compare, TTabKind::Browser, TTabKind::None})
         EXPECT_FALSE(UpdateItems(stateOf(kind)).commands.value(QStringLiteral("acViewHex")).checked.has_value());
+}
+
+// Folding needs the editor's fold margin, commenting the highlighter's marks;
+// both act on a text tab only. Blanks and line ends carry the editor's marks.
+TEST(UpdateItems, FoldingCommentsAndVisibleBlanksFollowTheEditor)
+{
+    for (int k = 0; k < 7; ++k) {
+        TActiveTabState can = stateOf(kKinds[k]);
+        can.folding = can.canComment = true;
+        const TUpdateItemsResult with = UpdateItems(can);
+        const TUpdateItemsResult without = UpdateItems(stateOf(kKinds[k]));
+        for (const char *command : {"acViewFoldAll", "acViewUnfoldAll", "acFormatToggleComment"}) {
+            expectCell(with, command, kKinds[k] == TTabKind::Text ? On : Off, kKinds[k]);
+            expectCell(without, command, Off, kKinds[k]);
+        }
+    }
+    TActiveTabState text = stateOf(TTabKind::Text);
+    text.folding = text.canComment = true;
+    text.loading = true;
+    for (const char *command : {"acViewFoldAll", "acFormatToggleComment", "acViewZoomIn"})
+        expectCell(UpdateItems(text), command, Off, TTabKind::Text);
+
+    for (bool shown : {false, true}) {
+        TActiveTabState s = stateOf(TTabKind::Text);
+        s.showWhitespace = shown;
+        s.showLineEnds = !shown;
+        const TUpdateItemsResult r = UpdateItems(s);
+        EXPECT_EQ(r.commands.value(QStringLiteral("acViewShowWhitespace")).checked, std::optional<bool>(shown));
+        EXPECT_EQ(r.commands.value(QStringLiteral("acViewShowLineEnds")).checked, std::optional<bool>(!shown));
+    }
 }
 
 TEST(UpdateItems, PanelItemsFollowThePanelsVisibility)

@@ -161,3 +161,33 @@ TEST_F(DesktopFile, BadCaretAndBookmarkValuesAreHarmless)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesktopFile, ZoomIsWrittenOnlyWhenNotZeroAndReadWithinTheEditorsRange)
+{
+    DesktopLayout layout;
+    layout.entries = {{path("a.txt"), false, 1, 1, {}, 0, 4}, {path("c.txt"), false, 1, 1, {}, 1, 0}};
+    const QString zpd = path("zoom.zpd");
+    {
+        TzvIniFile ini(zpd, TzvIniFile::TzvIniFileOptions());
+        WriteDesktop(ini, layout);
+    }
+    const QString raw = QString::fromUtf8(zvtest::readBytes(zpd));
+    EXPECT_TRUE(raw.contains(QStringLiteral("0_Zoom=4")));
+    EXPECT_FALSE(raw.contains(QStringLiteral("1_Zoom")));
+    {
+        const TzvIniFile ini(zpd, TzvIniFile::TzvIniFileOptions());
+        EXPECT_EQ(ReadDesktop(ini).entries, layout.entries);
+    }
+
+    TzvIniFile ini(zpd, TzvIniFile::TzvIniFileOptions());
+    ini.WriteInteger(kDesktopSection, QStringLiteral("0_Zoom"), 500);
+    ini.WriteString(kDesktopSection, QStringLiteral("1_Zoom"), QStringLiteral("-99"));
+    const DesktopLayout read = ReadDesktop(ini);
+    ASSERT_EQ(read.entries.size(), 2);
+    EXPECT_EQ(read.entries[0].zoom, kDesktopMaxZoom);
+    EXPECT_EQ(read.entries[1].zoom, kDesktopMinZoom);
+}
+
+} // namespace

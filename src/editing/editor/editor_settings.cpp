@@ -32,5 +32,6 @@ EditorSettings readEditorSettings(const TzvIniFile *ini)
     s.backgroundStylingLimitMB =
         zv::kStylingLimitMBRange.bound(integer("BackgroundStylingLimit", s.backgroundStylingLimitMB));
     s.activeLine = integer("ActiveLine", s.activeLine);
+    s.folding = boolean("Folding", s.folding);
     return s;
 }

@@ -25,6 +25,8 @@ struct EditorSettings
     int rightEdge = 80;
     qint32 rightEdgeColor = 12632256;         // silver
     qint32 activeLine = 0x1FFFFFFF;           // clNone: no highlight
+    // A fold margin for highlighters whose lexer gives fold levels.
+    bool folding = false;
     // Above this size (MB) nothing after the visible text is styled in idle
     // time: highlighting a huge file through to its end would keep a core
     // busy for minutes.

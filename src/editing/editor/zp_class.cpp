@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -25,6 +26,7 @@
 namespace {
 constexpr int kNumberMargin = 0;
 constexpr int kBookmarkMargin = 1;
+constexpr int kFoldMargin = 2;
 constexpr int kBookmarkMarkerMask = (1 << TZevrinSynEdit::kBookmarkCount) - 1;
 constexpr int kGutterDigits = 4;
 
@@ -111,7 +113,8 @@ const QList<QKeySequence> &programShortcuts()
               "Ctrl+Shift+S", "Ctrl+Shift+M", "Ctrl+Shift+K", "Ctrl+Shift+I", "Ctrl+Shift+G",
               "Ctrl+Shift+F", "Ctrl+Shift+D", "Ctrl+S", "Ctrl+R", "Ctrl+O", "Ctrl+N", "Ctrl+M",
               "Ctrl+G", "Ctrl+F", "Ctrl+D", "Ctrl+Alt+O", "Ctrl+Alt+N", "Ctrl+F3", "Ctrl+F4",
-              "Ctrl+Shift+F3", "Shift+F3", "Shift+F6", "Shift+F7", "Shift+F8"})
+              "Ctrl+Shift+F3", "Shift+F3", "Shift+F6", "Shift+F7", "Shift+F8", "Ctrl++", "Ctrl+-",
+              "Ctrl+Shift+C"})
             list.append(QKeySequence(QString::fromLatin1(k)));
         for (int digit = 0; digit <= 9; ++digit) {
             list.append(QKeySequence(QStringLiteral("Ctrl+%1").arg(digit)));
@@ -142,6 +145,8 @@ TZevrinSynEdit::TZevrinSynEdit(QWidget *parent, const TzvIniFile *ini) : QsciSci
     removeStolenKeys();
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TZevrinSynEdit::onUpdateUi);
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &TZevrinSynEdit::onCharAdded);
+    // The line numbers are measured in the zoomed font.
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, &TZevrinSynEdit::updateGutter);
     UpdateSettings(ini);
 }
 
@@ -169,6 +174,11 @@ void TZevrinSynEdit::applyConstructionDefaults()
         markerDefine(char('0' + i), i);
     // Paper is white whatever the screen's background is.
     SendScintilla(SCI_SETPRINTCOLOURMODE, SC_PRINT_COLOURONWHITE);
+    // Ctrl+click adds a caret; typing, deleting and pasting act at each one,
+    // and Escape (the component's cancel) leaves the main one alone.
+    SendScintilla(SCI_SETMULTIPLESELECTION, 1L);
+    SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 1L);
+    SendScintilla(SCI_SETMULTIPASTE, long(SC_MULTIPASTE_EACH));
 }
 
 void TZevrinSynEdit::removeStolenKeys()
@@ -223,6 +233,56 @@ void TZevrinSynEdit::applySettings(const EditorSettings &s)
     // The caret itself is drawn in the text colour, so it shows on a dark paper too.
     setCaretForegroundColor(colors.text);
     applyHighlighterStyles();
+    updateFolding();
+}
+
+void TZevrinSynEdit::updateFolding()
+{
+    const bool on = m_settings.folding && m_highlighter && m_ownLexer && m_highlighter->folds();
+    const QColor margin = colorOf(m_settings.gutterColor, palette().color(QPalette::Button));
+    const bool lexerChanged = std::exchange(m_lexerChanged, false);
+    if (on != foldingShown()) {
+        // Lines hidden in a fold would stay hidden without a margin to open them.
+        if (!on && lineCount() > 0)
+            SendScintilla(SCI_SHOWLINES, 0L, long(lineCount() - 1));
+        setFolding(on ? BoxedTreeFoldStyle : NoFoldStyle, kFoldMargin);
+        SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER);
+    } else if (!lexerChanged) {
+        if (on)
+            setFoldMarginColors(margin, margin);
+        return;
+    }
+    // Lexers compute fold levels only while asked to; a flat view saves the
+    // work. Setting it restyles the text, so only when something changed.
+    SendScintilla(SCI_SETPROPERTY, "fold", on ? "1" : "0");
+    if (on)
+        setFoldMarginColors(margin, margin);
+}
+
+bool TZevrinSynEdit::foldingShown() const
+{
+    return folding() != NoFoldStyle;
+}
+
+void TZevrinSynEdit::setAllFolded(bool folded)
+{
+    if (foldingShown())
+        SendScintilla(SCI_FOLDALL, long(folded ? SC_FOLDACTION_CONTRACT : SC_FOLDACTION_EXPAND));
+}
+
+int TZevrinSynEdit::zoom() const
+{
+    return int(SendScintilla(SCI_GETZOOM));
+}
+
+void TZevrinSynEdit::setZoom(int points)
+{
+    zoomTo(qBound(kMinZoom, points, kMaxZoom));
+}
+
+int TZevrinSynEdit::caretCount() const
+{
+    return int(SendScintilla(SCI_GETSELECTIONS));
 }
 
 void TZevrinSynEdit::setGutterMod5(bool on)
@@ -303,6 +363,7 @@ void TZevrinSynEdit::setHighlighter(THighlighter *highlighter)
     QsciLexer *old = m_ownLexer;
     m_ownLexer = highlighter ? highlighter->createLexer(this) : nullptr;
     setLexer(m_ownLexer);
+    m_lexerChanged = true;
     delete old;
     m_styling->reset();
     if (m_highlighter) {
@@ -578,11 +639,35 @@ static QMouseEvent withRectangleModifier(const QMouseEvent &event)
 
 void TZevrinSynEdit::mousePressEvent(QMouseEvent *event)
 {
+    if (!m_columnMode && event->button() == Qt::LeftButton
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && addCaretAt(event->position())) {
+        event->accept();
+        return;
+    }
     if (!m_columnMode || event->button() != Qt::LeftButton)
         return QsciScintilla::mousePressEvent(event);
     QMouseEvent rectangle = withRectangleModifier(*event);
+    // Ctrl also adds a caret; here it only asks for the rectangle.
+    SendScintilla(SCI_SETMULTIPLESELECTION, 0L);
     QsciScintilla::mousePressEvent(&rectangle);
+    SendScintilla(SCI_SETMULTIPLESELECTION, 1L);
     event->setAccepted(rectangle.isAccepted());
+}
+
+bool TZevrinSynEdit::addCaretAt(const QPointF &point)
+{
+    // The margins keep their own clicks (bookmarks, folds).
+    long textLeft = SendScintilla(SCI_GETMARGINLEFT);
+    for (int margin = 0; margin <= kFoldMargin; ++margin)
+        textLeft += SendScintilla(SCI_GETMARGINWIDTHN, margin);
+    if (point.x() < textLeft)
+        return false;
+    const long position = SendScintilla(SCI_POSITIONFROMPOINT, (unsigned long)qMax(0, int(point.x())),
+                                        long(qMax(0, int(point.y()))));
+    if (position < 0)
+        return false;
+    SendScintilla(SCI_ADDSELECTION, (unsigned long)position, position);
+    return true;
 }
 
 void TZevrinSynEdit::mouseMoveEvent(QMouseEvent *event)

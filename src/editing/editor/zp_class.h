@@ -34,6 +34,9 @@ class TZevrinSynEdit : public QsciScintilla
     Q_OBJECT
 public:
     static constexpr int kBookmarkCount = 10;
+    // The component's zoom range, in points added to every font size.
+    static constexpr int kMinZoom = -10;
+    static constexpr int kMaxZoom = 20;
 
     explicit TZevrinSynEdit(QWidget *parent = nullptr, const TzvIniFile *ini = nullptr);
     ~TZevrinSynEdit() override;
@@ -119,6 +122,21 @@ public:
     // wherever it was.
     void ToggleBookMarkAtCaret(int number);
 
+    // Zoom of this editor only, in points (0 = the settings' font size),
+    // bounded to kMinZoom..kMaxZoom.
+    int zoom() const;
+    void setZoom(int points);
+
+    // The fold margin shows while the settings ask for folding and the
+    // highlighter's lexer gives fold levels; switching it off shows every
+    // folded line again.
+    bool foldingShown() const;
+    // Folds or unfolds every block; nothing without the fold margin.
+    void setAllFolded(bool folded);
+
+    // Carets (selections) there are: 1, or more after Ctrl+click.
+    int caretCount() const;
+
     // The first and last document lines on screen.
     QPair<int, int> visibleLineRange() const;
 
@@ -166,6 +184,9 @@ private:
     void applyHighlighterStyles();
     void applyStylingLimit();
     void updateGutter();
+    void updateFolding();
+    // Ctrl+click: one more caret at the point; false outside the text area.
+    bool addCaretAt(const QPointF &point);
     void fillGutterTexts();
     int gutterDigits() const;
     int gutterWidth() const;
@@ -187,6 +208,7 @@ private:
     THighlighter *m_highlighter = nullptr;
     QsciLexer *m_ownLexer = nullptr;
     TStylingScheduler *m_styling; // a child
+    bool m_lexerChanged = false; // a new lexer needs the fold property again
     QPair<qint64, qint64> m_markedBrackets{-1, -1};
     std::array<int, kBookmarkCount> m_bookmarkHandles;
     std::array<int, kBookmarkCount> m_bookmarkColumns;

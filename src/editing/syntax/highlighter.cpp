@@ -115,6 +115,11 @@ void THighlighter::resetToTheme(zv::ColorTheme theme)
     emit attributesChanged();
 }
 
+bool THighlighter::folds() const
+{
+    return m_lexer && lexerFolds(m_component);
+}
+
 QsciLexer *THighlighter::createLexer(QObject *parent) const
 {
     return createLexerFor(m_component, parent);

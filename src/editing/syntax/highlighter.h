@@ -35,6 +35,8 @@ public:
 
     // The registry's own lexer; nullptr only when no lexer serves the component.
     QsciLexer *lexer() const { return m_lexer; }
+    // The lexer gives fold levels, so the editor can fold its blocks.
+    bool folds() const;
     const LexerAttributeList &attributeList() const { return m_attributeList; }
     const QList<SynAttributeStyle> &attributes() const { return m_attributes; }
 

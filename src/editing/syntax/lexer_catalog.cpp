@@ -185,3 +185,17 @@ LexerAttributeList attributesFor(const QString &component, const QsciLexer *lexe
     }
     return classLexers().value(component).attributes;
 }
+
+bool lexerFolds(const QString &component)
+{
+    // Scintilla's batch, Kix and plain lexers have no fold function; its
+    // assembler, Standard ML, Baan and Progress lexers give no fold levels
+    // with the keyword lists and properties we set; our own lexers set none.
+    static const QStringList flat = {QStringLiteral("syBatches"), QStringLiteral("syKix"),
+                                     QStringLiteral("syGeneral"), QStringLiteral("syAssembler"),
+                                     QStringLiteral("sysSML"),    QStringLiteral("syBaan"),
+                                     QStringLiteral("syProgress")};
+    if (flat.contains(component) || zv::customLexerComponents().contains(component))
+        return false;
+    return builtinLexerDef(component) || classLexers().contains(component);
+}

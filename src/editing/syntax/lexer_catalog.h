@@ -13,3 +13,5 @@ class QsciLexer;
 QsciLexer *createLexerFor(const QString &component, QObject *parent);
 // The attribute grouping of a lexer made by createLexerFor for that component.
 LexerAttributeList attributesFor(const QString &component, const QsciLexer *lexer);
+// Whether that lexer gives fold levels, so a fold margin has something to show.
+bool lexerFolds(const QString &component);

@@ -70,6 +70,8 @@ void WriteDesktop(TzvIniFile &ini, const DesktopLayout &layout)
                 ini.WriteInteger(kDesktopSection, bookmarkKey(n, b.number, 'Y'), b.line);
             }
         }
+        if (entry.zoom != 0)
+            ini.WriteInteger(kDesktopSection, key(n, "_Zoom"), entry.zoom);
         ++n;
     }
     ini.WriteInteger(kDesktopSection, kCount, n);
@@ -100,6 +102,7 @@ DesktopLayout ReadDesktop(const TzvIniFile &ini, const FileExistsCheck &exists)
             entry.line = qMax(1, ini.ReadInteger(kDesktopSection, key(n, "_Line"), 1));
             entry.column = qMax(1, ini.ReadInteger(kDesktopSection, key(n, "_Column"), 1));
         }
+        entry.zoom = qBound(kDesktopMinZoom, ini.ReadInteger(kDesktopSection, key(n, "_Zoom"), 0), kDesktopMaxZoom);
         layout.entries.append(entry);
     }
     return layout;

@@ -6,8 +6,9 @@
 //
 // Keys of entry N: N_Filename, N_Hex, and for entries not in the hex view
 // N_Line, N_Column (1-based) and, per set bookmark B (0..9),
-// N_BookMarkBX (column) and N_BookMarkBY (line). Count holds the number of
-// entries, Active the entry number of the active tab.
+// N_BookMarkBX (column) and N_BookMarkBY (line); N_Zoom, the tab's zoom in
+// points, only when it is not 0. Count holds the number of entries, Active
+// the entry number of the active tab.
 //
 // Invariants of reading:
 // - Only entries that have a N_Filename key below Count are looked at, so a
@@ -15,6 +16,7 @@
 // - Entries naming files that do not exist are left out; the others keep
 //   their entry number.
 // - A bookmark counts only when both its line and its column are above 0.
+// - A zoom is bounded to kDesktopMinZoom..kDesktopMaxZoom.
 
 #include <QList>
 #include <QString>
@@ -26,6 +28,8 @@ class TzvIniFile;
 namespace zv {
 
 constexpr int kDesktopBookmarkCount = 10;
+constexpr int kDesktopMinZoom = -10;
+constexpr int kDesktopMaxZoom = 20;
 
 struct DesktopBookmark
 {
@@ -43,6 +47,7 @@ struct DesktopEntry
     int column = 1;
     QList<DesktopBookmark> bookmarks; // set ones only, by number
     int number = 0; // entry number in the file (read only)
+    int zoom = 0;   // points added to the font size of the tab's text
     friend bool operator==(const DesktopEntry &, const DesktopEntry &) = default;
 };
 
