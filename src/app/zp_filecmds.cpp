@@ -16,6 +16,8 @@
 #include "zp_exit.h"
 #include "zp_main.h"
 #include "zp_syn.h"
+#include "zp_doctabs.h"
+#include "zp_tabmenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +63,7 @@ QString pathKey(const QString &path)
     return zv::pathCaseSensitivity() == Qt::CaseInsensitive ? path.toCaseFolded() : path;
 }
 
-QIcon iconForSheet(const TzvTabSheet *sheet, const QStyle *style)
+QIcon makeSheetIcon(const TzvTabSheet *sheet, const QStyle *style)
 {
     switch (sheet->SheetType()) {
     case tstEdit:
@@ -172,13 +174,14 @@ TFileCommands::TFileCommands(TwZevrinPadMain &window)
             QTimer::singleShot(0, this, &TFileCommands::CheckFileChanged);
     });
 
-    connect(pcEditor, &QTabWidget::tabCloseRequested, this, [this](int index) {
+    connect(pcEditor, &TzvDocumentTabs::tabCloseRequested, this, [this](int index) {
         // The click makes the tab the active one; closing it follows once the
         // click has been handled.
         pcEditor->setCurrentIndex(index);
         QTimer::singleShot(0, this, &TFileCommands::CloseActiveTab);
     });
-    connect(pcEditor, &QTabWidget::currentChanged, this, &TFileCommands::onCurrentTabChanged);
+    connect(pcEditor, &TzvDocumentTabs::currentChanged, this, &TFileCommands::onCurrentTabChanged);
+    FTabMenu = new TTabMenu(*this, *pcEditor);
     if (QLabel *caretPanel = window.StatusPanel(0))
         caretPanel->installEventFilter(this);
 
@@ -347,6 +350,17 @@ TEditorTabSheet *TFileCommands::createEditorSheet(const QString &caption)
     return sheet;
 }
 
+QIcon TFileCommands::sheetIcon(const TzvTabSheet *sheet)
+{
+    // Made once per kind: a desktop brings thousands of tabs, and the
+    // style's fallback icons are read from files each time they are asked for.
+    const int kind = int(sheet->SheetType()) * 2 + (isHexTab(sheet) ? 1 : 0);
+    auto it = FSheetIcons.constFind(kind);
+    if (it == FSheetIcons.cend())
+        it = FSheetIcons.insert(kind, makeSheetIcon(sheet, pcEditor->style()));
+    return *it;
+}
+
 void TFileCommands::attachSheet(TzvTabSheet *sheet, int index)
 {
     TStatusPanels panels;
@@ -364,25 +378,27 @@ void TFileCommands::attachSheet(TzvTabSheet *sheet, int index)
             if (sheet == CurrentSheet())
                 FWindow.UpdateItems();
         });
-    pcEditor->insertTab(index, sheet, iconForSheet(sheet, pcEditor->style()), QString());
-    refreshTabText(sheet);
+    showTabText(sheet, pcEditor->insertTab(index, sheet, sheetIcon(sheet), QString()));
 }
 
 void TFileCommands::refreshTabText(TzvTabSheet *sheet)
 {
-    const int index = pcEditor->indexOf(sheet);
-    if (index < 0)
-        return;
+    if (const int index = pcEditor->indexOf(sheet); index >= 0)
+        showTabText(sheet, index);
+}
+
+void TFileCommands::showTabText(TzvTabSheet *sheet, int index)
+{
     QString text = sheet->caption();
     auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
     if (edit) // the image follows the text or hex view
-        pcEditor->setTabIcon(index, iconForSheet(sheet, pcEditor->style()));
+        pcEditor->setTabIcon(index, sheetIcon(sheet));
     if (edit && edit->ContentChanged())
         text += QLatin1Char('*');
     // A "&" in a file name is a character, not an accelerator.
     text.replace(QLatin1Char('&'), QLatin1String("&&"));
     pcEditor->setTabText(index, text);
-    const QString fileName = textTabFileName(sheet);
+    const QString fileName = TabFileName(sheet);
     pcEditor->setTabToolTip(index, fileName.isEmpty() ? sheet->caption() : QDir::toNativeSeparators(fileName));
 }
 
@@ -625,6 +641,21 @@ void TFileCommands::CloseAll()
     focusCurrentSheet();
 }
 
+void TFileCommands::CloseOthers(TzvTabSheet *keep)
+{
+    if (!keep || pcEditor->indexOf(keep) < 0 || !QueryCloseDocuments(QStringLiteral("Andere schließen"), keep))
+        return;
+    {
+        const QSignalBlocker block(pcEditor);
+        for (TzvTabSheet *sheet : Sheets())
+            if (sheet != keep)
+                removeSheet(sheet);
+        pcEditor->setCurrentWidget(keep);
+    }
+    onCurrentTabChanged();
+    focusCurrentSheet();
+}
+
 void TFileCommands::focusCurrentSheet()
 {
     // Left alone, Qt hands the focus of a closed tab to the next widget in
@@ -633,13 +664,16 @@ void TFileCommands::focusCurrentSheet()
         sheet->setFocus();
 }
 
-bool TFileCommands::QueryCloseDocuments(const QString &caption)
+bool TFileCommands::QueryCloseDocuments(const QString &caption, const TzvTabSheet *keep)
 {
-    if (saveProjectQuery && !saveProjectQuery())
+    // The project goes only when every tab does.
+    if (!keep && saveProjectQuery && !saveProjectQuery())
         return false;
     QList<TEditorTabSheet *> changed;
     QStringList names;
     for (TzvTabSheet *sheet : Sheets()) {
+        if (sheet == keep)
+            continue;
         auto *edit = qobject_cast<TEditorTabSheet *>(sheet);
         if (edit && edit->ContentChanged()) {
             changed << edit;
@@ -734,7 +768,7 @@ void TFileCommands::LoadDesktop(const QString &fileName, bool closeOpenTabs)
 
     QSet<QString> open;
     for (TzvTabSheet *sheet : Sheets())
-        if (const QString name = textTabFileName(sheet); !name.isEmpty())
+        if (const QString name = TabFileName(sheet); !name.isEmpty())
             open.insert(pathKey(name));
     // An empty active text tab gives its place to the desktop's tabs.
     QPointer<TEditorTabSheet> empty = CurrentEditSheet();
@@ -770,7 +804,7 @@ void TFileCommands::LoadDesktop(const QString &fileName, bool closeOpenTabs)
     FWindow.UpdateItems();
 }
 
-QString TFileCommands::textTabFileName(const TzvTabSheet *sheet)
+QString TFileCommands::TabFileName(const TzvTabSheet *sheet)
 {
     if (const auto *pending = qobject_cast<const TDesktopTabSheet *>(sheet))
         return pending->Filename();
@@ -841,7 +875,7 @@ QList<TEditorTabSheet *> TFileCommands::TextSheets()
 TEditorTabSheet *TFileCommands::UnchangedTextTab(const QString &fileName)
 {
     for (TzvTabSheet *sheet : Sheets()) {
-        if (!zv::samePath(textTabFileName(sheet), fileName))
+        if (!zv::samePath(TabFileName(sheet), fileName))
             continue;
         if (auto *pending = qobject_cast<TDesktopTabSheet *>(sheet))
             return loadDesktopTab(pending);

@@ -9,16 +9,19 @@
 #include "zp_tabs.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
 
-class QTabWidget;
 class QLabel;
 class TwZevrinPadMain;
 class THexEditor;
 class TZevrinSynEdit;
+class TTabMenu;
+class TzvDocumentTabs;
 
 // A dialog filter string of the form "Beschreibung (*.a,*.b)|*.a;*.b|…" as
 // the name filters of a Qt file dialog.
@@ -65,9 +68,13 @@ public:
     void SaveAll();
     void CloseActiveTab();
     void CloseAll();
+    // Closes every tab but that one, after the questions about the others.
+    void CloseOthers(TzvTabSheet *keep);
     void ReloadFile();
     void CheckFileChanged();
-    bool QueryCloseDocuments(const QString &caption);
+    // Asks about the changed documents that would be closed: all of them,
+    // or all but `keep`.
+    bool QueryCloseDocuments(const QString &caption, const TzvTabSheet *keep = nullptr);
 
     // The desktop of the open text tabs: an empty name is the settings file.
     // A file that cannot be written is reported.
@@ -82,6 +89,13 @@ public:
     // Opens a ".zpj" file (any letter case, also a missing one) as the
     // project; set by the project commands. Without it such files open as text.
     std::function<void(const QString &fileName)> OpenProjectFile;
+    // Shows the file manager pane at the file's folder with the file
+    // selected; set by the file manager commands.
+    std::function<void(const QString &fileName)> ShowInFileManager;
+
+    // The file of a text tab, read or not; empty for other tabs.
+    static QString TabFileName(const TzvTabSheet *sheet);
+    TTabMenu *TabMenu() const { return FTabMenu; }
 
 signals:
     // A file was opened through LoadFile: the file manager moves to its folder.
@@ -96,6 +110,8 @@ private:
     TEditorTabSheet *createEditorSheet(const QString &caption);
     void attachSheet(TzvTabSheet *sheet, int index);
     void refreshTabText(TzvTabSheet *sheet);
+    void showTabText(TzvTabSheet *sheet, int index);
+    QIcon sheetIcon(const TzvTabSheet *sheet);
     void removeSheet(TzvTabSheet *sheet);
     // The active tab's own widget takes the keys after a close.
     void focusCurrentSheet();
@@ -117,8 +133,6 @@ private:
     QString runSaveDialog(const QString &suggested);
     QString runSessionDialog(bool save);
     zv::DesktopLayout currentDesktop() const;
-    // The file of a text tab, read or not; empty for other tabs.
-    static QString textTabFileName(const TzvTabSheet *sheet);
     // Puts the read tab in the unread one's place; none (and the tab gone)
     // when its file cannot be read any more.
     TEditorTabSheet *loadDesktopTab(TDesktopTabSheet *pending);
@@ -128,7 +142,9 @@ private:
     TwZevrinPadMain &FWindow;
     QLabel *FEncodingPanel = nullptr;
     QLabel *FLineBreakPanel = nullptr;
-    QTabWidget *pcEditor;
+    TzvDocumentTabs *pcEditor;
+    TTabMenu *FTabMenu = nullptr;
+    QHash<int, QIcon> FSheetIcons;
     TFileHistory FHistory{QStringLiteral("History")};
     TFileHistory FProjectHistory{QStringLiteral("ProjectHistory")};
     int FNewFileCounter = 0;

@@ -79,6 +79,7 @@ TFileManagerCommands::TFileManagerCommands(TwZevrinPadMain &window, TFileCommand
 
 TFileManagerCommands::~TFileManagerCommands()
 {
+    FFiles.ShowInFileManager = {};
     saveFavourites();
     if (FPane) {
         if (const QString folder = FPane->Path(); !folder.isEmpty())
@@ -300,6 +301,14 @@ void TFileManagerCommands::focusFileManager()
 
 void TFileManagerCommands::connectCommands()
 {
+    FFiles.ShowInFileManager = [this](const QString &fileName) {
+        if (!FPane)
+            return;
+        const QFileInfo file(fileName);
+        FWindow.ShowFileManagerPanel(FWindow.Page(QStringLiteral("tsFileManager")));
+        FPane->BrowseTo(file.absolutePath());
+        FPane->SelectFile(file.fileName());
+    };
     auto on = [this](const char *name, auto slot) {
         QAction *action = FWindow.Action(QLatin1String(name));
         if (!action)

@@ -13,6 +13,7 @@
 
 #include "zl_cmdline.h"
 #include "zl_forms.h"
+#include "zp_doctabs.h"
 #include "zp_edittarget.h"
 #include "zp_updateitems.h"
 
@@ -95,7 +96,7 @@ public:
     std::function<TMacroState()> MacroStateProvider;
 
     // Layout.
-    QTabWidget *pcEditorWidget() const { return pcEditor; }
+    TzvDocumentTabs *pcEditorWidget() const { return pcEditor; }
     QStackedWidget *nbMainWidget() const { return nbMain; }
     QLabel *StatusPanel(int i) const;
     // A page or frame of the window by objectName (dock pages, the preview page).
@@ -221,7 +222,7 @@ private:
     bool FDefaultDockSizes = true; // no stored layout: size the panels when first shown
 
     QStackedWidget *nbMain = nullptr;
-    QTabWidget *pcEditor = nullptr;
+    TzvDocumentTabs *pcEditor = nullptr;
     QDockWidget *dpFileManager = nullptr;
     QTabWidget *pcFileManager = nullptr;
     QDockWidget *dpMessages = nullptr;

@@ -47,7 +47,7 @@ QString snapshot(TZevrinProgram &program)
 {
     TwZevrinPadMain &w = program.Window();
     QStringList parts;
-    QTabWidget *tabs = w.pcEditorWidget();
+    TzvDocumentTabs *tabs = w.pcEditorWidget();
     parts << QString::number(tabs->count()) << QString::number(tabs->currentIndex())
           << w.windowTitle() << QString::number(w.nbMainWidget()->currentIndex())
           << QString::number(w.isVisible());
@@ -77,7 +77,7 @@ QString snapshot(TZevrinProgram &program)
     for (QToolBar *bar : w.findChildren<QToolBar *>())
         parts << bar->objectName() + QString::number(bar->isVisible());
     for (QTabWidget *pages : w.findChildren<QTabWidget *>())
-        if (pages != tabs)
+        if (static_cast<QWidget *>(pages) != tabs)
             parts << pages->objectName() + QString::number(pages->currentIndex());
     parts << QStringLiteral("%1 %2 %3 %4")
                  .arg(w.FileManagerMinWidth)

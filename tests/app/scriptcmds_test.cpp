@@ -96,7 +96,7 @@ TEST_F(ScriptCommands, ARecordingGoesOnInAnotherTabAndPlaysIntoIt)
 
 TEST_F(ScriptCommands, TheDefaultScriptCopiesTheSelectionIntoANewTab)
 {
-    QTabWidget *tabs = program->Window().pcEditorWidget();
+    TzvDocumentTabs *tabs = program->Window().pcEditorWidget();
     editor()->setTextBytes("abc");
     editor()->selectRange(0, 0, 0, 3);
     editor()->setFocus();
@@ -157,7 +157,7 @@ TEST_F(ScriptCommands, TheHiddenToolbarStaysHiddenAfterRestart)
 
 TEST_F(ScriptCommands, AFileBrowserTabDisablesTheMacroCommandsButTheRecordingGoesOn)
 {
-    QTabWidget *tabs = program->Window().pcEditorWidget();
+    TzvDocumentTabs *tabs = program->Window().pcEditorWidget();
     const int textTab = tabs->currentIndex();
     trigger("acMacroRecord");
     trigger("acFileNewFileManager");

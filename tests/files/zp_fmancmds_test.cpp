@@ -169,7 +169,7 @@ TEST_F(FileManagerProgram, FileBrowserTabsAreReusedUnlessManyAreWanted)
 {
     auto program = start();
     TFileManagerCommands &fm = program->FileManager();
-    QTabWidget *tabs = program->Window().pcEditorWidget();
+    TzvDocumentTabs *tabs = program->Window().pcEditorWidget();
     const int before = tabs->count();
     TFileManagerTabSheet *first = fm.OpenFileBrowser(work(), 0);
     TFileManagerTabSheet *second = fm.OpenFileBrowser(work("sub"), 0);

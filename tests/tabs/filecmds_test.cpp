@@ -71,7 +71,7 @@ protected:
         return path;
     }
 
-    QTabWidget *tabs() const { return window->pcEditorWidget(); }
+    TzvDocumentTabs *tabs() const { return window->pcEditorWidget(); }
     QStringList captions() const
     {
         QStringList result;
@@ -228,25 +228,71 @@ TEST_F(FileCommands, TabCaptionsAreWholeAndTheBoldActiveOneIsNotCut)
     window->show();
     for (const char *name : {"abcdef", "ghijkl", "mnopqr", "stuvwx", "yzabcd"})
         files->LoadFile(file(name, name), false);
-    QTabBar *bar = tabs()->tabBar();
-    EXPECT_EQ(bar->elideMode(), Qt::ElideNone);
-    EXPECT_TRUE(bar->usesScrollButtons());
+    TzvDocumentTabBar *bar = tabs()->tabBar();
+    ASSERT_GE(bar->count(), 5);
 
-    // The same tab in a bar of Qt's own, measured in the normal font.
-    QTabBar plain;
-    plain.setFont(bar->font());
-    plain.setStyleSheet(bar->styleSheet());
-    plain.setDocumentMode(bar->documentMode());
-    plain.setTabsClosable(true);
-    plain.setElideMode(Qt::ElideNone);
-    plain.setExpanding(bar->expanding());
-    plain.addTab(bar->tabIcon(bar->currentIndex()), bar->tabText(bar->currentIndex()));
+    // Each caption whole in bold, beside the close mark, inside its tab.
     QFont bold = bar->font();
     bold.setBold(true);
-    const QString caption = bar->tabText(bar->currentIndex());
-    const int boldExtra = QFontMetrics(bold).horizontalAdvance(caption) - bar->fontMetrics().horizontalAdvance(caption);
-    ASSERT_GT(boldExtra, 0);
-    EXPECT_GE(bar->tabRect(bar->currentIndex()).width(), plain.tabRect(0).width() + boldExtra);
+    const int current = bar->currentIndex();
+    for (int i = 0; i < bar->count(); ++i) {
+        const QString caption = bar->tabText(i);
+        const int boldWidth = QFontMetrics(bold).horizontalAdvance(caption);
+        ASSERT_GT(boldWidth, bar->fontMetrics().horizontalAdvance(caption));
+        const QRect tab = bar->tabRect(i);
+        const QRect close = bar->closeRect(i);
+        EXPECT_TRUE(tab.contains(close)) << i;
+        EXPECT_GE(close.left() - tab.left(), boldWidth) << i;
+    }
+    // Becoming active changes no width, so nothing moves or gets cut.
+    const int width = bar->tabRect(0).width();
+    tabs()->setCurrentIndex(0);
+    EXPECT_EQ(bar->tabRect(0).width(), width);
+    tabs()->setCurrentIndex(current);
+
+    // What does not fit scrolls, and the active tab is scrolled into view.
+    window->resize(200, 600);
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->scrollButtonsShown());
+    tabs()->setCurrentIndex(0);
+    EXPECT_GE(bar->tabRect(0).left(), 0);
+    tabs()->setCurrentIndex(bar->count() - 1);
+    EXPECT_LE(bar->tabRect(bar->count() - 1).right(), bar->width());
+}
+
+// A press on a tab activates it, a drag moves it with its page, and its
+// close mark closes that tab, not the active one.
+TEST_F(FileCommands, TabStripActivatesMovesAndClosesByMouse)
+{
+    window->resize(800, 600);
+    window->show();
+    for (const char *name : {"one", "two", "three"})
+        files->LoadFile(file(name, name), false);
+    TzvDocumentTabBar *bar = tabs()->tabBar();
+    ASSERT_EQ(captions(), (QStringList{"one", "two", "three"}));
+    const auto inTab = [bar](int i) {
+        const QRect r = bar->tabRect(i);
+        return QPoint(r.left() + 6, r.center().y());
+    };
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, inTab(0));
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+
+    QTest::mousePress(bar, Qt::LeftButton, {}, inTab(0));
+    const QPoint to = bar->tabRect(1).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), bar->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+    EXPECT_EQ(captions(), (QStringList{"two", "one", "three"}));
+    EXPECT_EQ(bar->tabText(1), QStringLiteral("one"));
+    EXPECT_EQ(tabs()->currentIndex(), 1);
+    EXPECT_EQ(files->CurrentSheet()->caption(), QStringLiteral("one"));
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->closeRect(2).center());
+    QApplication::processEvents();
+    EXPECT_EQ(captions(), (QStringList{"two", "one"}));
+    EXPECT_EQ(bar->count(), 2);
 }
 
 TEST_F(FileCommands, TheLastTabIsResetAndALoneEmptyOneLeftAlone)
