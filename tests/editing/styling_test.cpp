@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 class Styling : public ::testing::Test
@@ -95,6 +97,11 @@ struct LongConstruct
     QByteArray inside;
     QByteArray close;
 };
+
+void PrintTo(const LongConstruct &construct, std::ostream *os)
+{
+    *os << construct.name;
+}
 
 class JumpIntoLongConstruct : public Styling, public ::testing::WithParamInterface<LongConstruct>
 {

@@ -83,12 +83,21 @@ bool TStylingScheduler::cppFamily() const
     return lexer == QsciScintillaBase::SCLEX_CPP || lexer == QsciScintillaBase::SCLEX_CPPNOCASE;
 }
 
+// The C++ lexer keeps no line states. Scintilla's array of them grows to the
+// line asked for (80 MB at line 20 million), so it is not asked.
+bool TStylingScheduler::usesLineStates() const
+{
+    return !cppFamily();
+}
+
 LexerState TStylingScheduler::stateAt(qint64 position) const
 {
     if (position <= 0)
         return {};
-    return {int(m_editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)(position - 1))),
-            int(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, (unsigned long)lineOf(position - 1)))};
+    const int style = int(m_editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)(position - 1)));
+    if (!usesLineStates())
+        return {style, 0};
+    return {style, int(m_editor->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, (unsigned long)lineOf(position - 1)))};
 }
 
 LexerState TStylingScheduler::guessedState() const
@@ -104,7 +113,8 @@ void TStylingScheduler::writeGuessedState(qint64 position)
         return;
     const LexerState state = guessedState();
     setStyle(position - 1, state.style);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, (unsigned long)lineOf(position - 1), long(state.lineState));
+    if (usesLineStates())
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, (unsigned long)lineOf(position - 1), long(state.lineState));
 }
 
 void TStylingScheduler::setStyle(qint64 position, int style)

@@ -75,6 +75,7 @@ private:
     qint64 lineOf(qint64 position) const;
     qint64 lineStartAtOrBefore(qint64 position) const;
     bool cppFamily() const;
+    bool usesLineStates() const;
     LexerState stateAt(qint64 position) const;
     void setStyle(qint64 position, int style);
     void writeGuessedState(qint64 position);
