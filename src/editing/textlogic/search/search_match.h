@@ -2,6 +2,7 @@
 // Where a search found its text, in bytes of the searched text.
 
 #include <QList>
+#include <QTypeInfo>
 #include <QtGlobal>
 
 namespace zv {
@@ -22,3 +23,6 @@ struct SearchMatch
 };
 
 } // namespace zv
+
+// A list of a million matches grows by moving memory, not element by element.
+Q_DECLARE_TYPEINFO(zv::SearchMatch, Q_RELOCATABLE_TYPE);
