@@ -223,6 +223,7 @@ TFileCommands::TFileCommands(TwZevrinPadMain &window)
             state.showWhitespace = editor->whitespaceVisibility() != QsciScintilla::WsInvisible;
             state.showLineEnds = editor->eolVisibility();
             state.folding = editor->foldingShown();
+            state.zoomed = editor->zoom() != 0;
             state.canComment = editor->Highlighter()
                                && CommentMarksOf(editor->Highlighter()->componentName()).available();
         }
@@ -372,12 +373,15 @@ void TFileCommands::attachSheet(TzvTabSheet *sheet, int index)
         if (sheet == CurrentSheet())
             FWindow.UpdateItems();
     });
-    // Commenting and folding depend on the highlighter.
-    if (auto *edit = qobject_cast<TEditorTabSheet *>(sheet))
-        connect(edit->Editor(), &TZevrinSynEdit::OnChangeHighlighter, this, [this, sheet] {
+    // Commenting and folding depend on the highlighter, "Originalgröße" on the zoom.
+    if (auto *edit = qobject_cast<TEditorTabSheet *>(sheet)) {
+        const auto update = [this, sheet] {
             if (sheet == CurrentSheet())
                 FWindow.UpdateItems();
-        });
+        };
+        connect(edit->Editor(), &TZevrinSynEdit::OnChangeHighlighter, this, update);
+        connect(edit->Editor(), &QsciScintillaBase::SCN_ZOOM, this, update);
+    }
     showTabText(sheet, pcEditor->insertTab(index, sheet, sheetIcon(sheet), QString()));
 }
 

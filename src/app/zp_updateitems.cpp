@@ -44,7 +44,7 @@ const Group kKindGroups[] = {
       "acSetBookmark3", "acSetBookmark4", "acSetBookmark5", "acSetBookmark6", "acSetBookmark7",
       "acSetBookmark8", "acSetBookmark9"}},
     {{On, Off, Off, Off, Off, Off, Off},
-     {"acViewShowWhitespace", "acViewShowLineEnds", "acViewZoomIn", "acViewZoomOut", "acViewZoomReset"}},
+     {"acViewShowWhitespace", "acViewShowLineEnds", "acViewZoomIn", "acViewZoomOut"}},
 };
 
 // Commands that follow the editor where the row says "on": text and hex
@@ -97,6 +97,7 @@ void updateEditorCommands(TUpdateItemsResult &r, const TActiveTabState &s)
     applyCell(r, "acViewFoldAll", kTextRow[c], s.folding);
     applyCell(r, "acViewUnfoldAll", kTextRow[c], s.folding);
     applyCell(r, "acFormatToggleComment", kTextRow[c], s.canComment);
+    applyCell(r, "acViewZoomReset", kTextRow[c], s.zoomed);
     if (s.kind == TTabKind::Text) {
         setChecked(r, QStringLiteral("acViewWordWrap"), s.wordWrap);
         setChecked(r, QStringLiteral("acViewShowWhitespace"), s.showWhitespace);
@@ -157,7 +158,7 @@ void disableWhileLoading(TUpdateItemsResult &r)
             setEnabled(r, QLatin1String(name), false);
     for (const char *name : {"acEditUndo", "acEditRedo", "acEditPaste", "acEditCut", "acEditCopy", "acViewWordWrap",
                              "acFileSendAsAttachment", "acMacroRecord", "acMacroPlay", "acMacroStop",
-                             "acViewFoldAll", "acViewUnfoldAll", "acFormatToggleComment"})
+                             "acViewFoldAll", "acViewUnfoldAll", "acFormatToggleComment", "acViewZoomReset"})
         setEnabled(r, QLatin1String(name), false);
 }
 

@@ -32,6 +32,7 @@ struct TActiveTabState
     bool loading = false;  // the text tab's file is still coming in
     bool showWhitespace = false;
     bool showLineEnds = false;
+    bool zoomed = false;      // the editor's zoom is not 0
     bool folding = false;     // the editor shows its fold margin
     bool canComment = false;  // the highlighter has comment marks
 

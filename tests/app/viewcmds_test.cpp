@@ -110,8 +110,15 @@ TEST_F(ViewCommands, ZoomIsPerTabAndComesBackAfterARestart)
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->Editor()->zoom(), sheet->Filename() == zoomed ? 3 : 0) << qPrintable(sheet->Filename());
     }
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        if (program->Files().CurrentEditSheet()->Filename() == zoomed)
+            break;
+    }
     trigger("acViewZoomReset");
     EXPECT_EQ(program->Files().CurrentEditor()->zoom(), 0);
+    // At the original size there is nothing to reset.
+    EXPECT_FALSE(action("acViewZoomReset")->isEnabled());
 }
 
 TEST_F(ViewCommands, WhitespaceAndLineEndsFollowTheActiveTab)

@@ -42,7 +42,7 @@ const KindRow kKindRows[] = {
       "acSetBookmark6", "acSetBookmark7", "acSetBookmark8", "acSetBookmark9"},
      {On, Off, Off, Off, Off, Off, Off}},
     {{"acViewWordWrap"}, {On, Off, Off, Off, Keep, Off, Keep}},
-    {{"acViewShowWhitespace", "acViewShowLineEnds", "acViewZoomIn", "acViewZoomOut", "acViewZoomReset"},
+    {{"acViewShowWhitespace", "acViewShowLineEnds", "acViewZoomIn", "acViewZoomOut"},
      {On, Off, Off, Off, Off, Off, Off}},
 };
 
@@ -124,16 +124,16 @@ TEST(UpdateItems, CheckMarksOfHexAndWordWrap)
         EXPECT_FALSE(UpdateItems(stateOf(kind)).commands.value(QStringLiteral("acViewHex")).checked.has_value());
 }
 
-// Folding needs the editor's fold margin, commenting the highlighter's marks;
-// both act on a text tab only. Blanks and line ends carry the editor's marks.
+// Folding needs the editor's fold margin, commenting the highlighter's marks,
+// the original size a zoom; they act on a text tab only. Blanks and line ends carry the editor's marks.
 TEST(UpdateItems, FoldingCommentsAndVisibleBlanksFollowTheEditor)
 {
     for (int k = 0; k < 7; ++k) {
         TActiveTabState can = stateOf(kKinds[k]);
-        can.folding = can.canComment = true;
+        can.folding = can.canComment = can.zoomed = true;
         const TUpdateItemsResult with = UpdateItems(can);
         const TUpdateItemsResult without = UpdateItems(stateOf(kKinds[k]));
-        for (const char *command : {"acViewFoldAll", "acViewUnfoldAll", "acFormatToggleComment"}) {
+        for (const char *command : {"acViewFoldAll", "acViewUnfoldAll", "acFormatToggleComment", "acViewZoomReset"}) {
             expectCell(with, command, kKinds[k] == TTabKind::Text ? On : Off, kKinds[k]);
             expectCell(without, command, Off, kKinds[k]);
         }
