@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -29,6 +31,18 @@ constexpr int kDesktopSchemeTimeoutMs = 250;
 // The dark palette is made for this style; others draw parts of their own
 // in light colours.
 const QString kDarkStyle = QStringLiteral("Fusion");
+
+// Icons drawn for a light background fade on the dark one; an icon theme
+// with a dark twin ("breeze" and "breeze-dark") lends it, others stay.
+QString darkIconTheme(const QString &theme)
+{
+    const QString dark = theme + QStringLiteral("-dark");
+    for (const QString &folder : QIcon::themeSearchPaths()) {
+        if (!theme.isEmpty() && QFileInfo::exists(folder + u'/' + dark + QStringLiteral("/index.theme")))
+            return dark;
+    }
+    return theme;
+}
 
 bool insideCompareTab(const QWidget *widget)
 {
@@ -45,6 +59,7 @@ TDialogCommands::TDialogCommands(TwZevrinPadMain &window, TFileCommands &files, 
 {
     FDefaultStyle = QApplication::style() ? QApplication::style()->name() : QString();
     FDefaultPalette = QApplication::palette();
+    FDefaultIconTheme = QIcon::themeName();
 
     connect(&FProjectInfo, &TzvProjectInfo::projectNameChanged, this,
             [](const QString &name) { MessageDialogCaption = name; });
@@ -144,6 +159,7 @@ void TDialogCommands::ApplyTheme(const QString &theme)
     else if (before == zv::ColorTheme::Dark)
         QApplication::setPalette(FDefaultPalette);
     FHighlighters.SetColorTheme(colors);
+    QIcon::setThemeName(colors == zv::ColorTheme::Dark ? darkIconTheme(FDefaultIconTheme) : FDefaultIconTheme);
     if (before == colors)
         return;
     // Editors keep the colours they were given: they take the new ones now.

@@ -53,4 +53,5 @@ private:
     TzvProjectInfo FProjectInfo;
     QString FDefaultStyle;
     QPalette FDefaultPalette;
+    QString FDefaultIconTheme;
 };

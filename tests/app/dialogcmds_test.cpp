@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -134,6 +135,7 @@ TEST_F(DialogCommands, DarkThemeReachesPaletteAndEditorsAndStandardBringsBackThe
     const auto paper = [editor] { return editor->styleLook(QsciScintillaBase::STYLE_DEFAULT).back; };
     const auto text = [editor] { return editor->styleLook(QsciScintillaBase::STYLE_DEFAULT).fore; };
     const QColor standardPaper = paper();
+    const QString standardIcons = QIcon::themeName();
     const auto choose = [&](const char *shown) {
         dialogs.on<TwOptions>([shown](TwOptions &d) {
             d.cbTbxTheme->setCurrentIndex(d.cbTbxTheme->findText(QString::fromUtf8(shown)));
@@ -147,11 +149,15 @@ TEST_F(DialogCommands, DarkThemeReachesPaletteAndEditorsAndStandardBringsBackThe
     EXPECT_EQ(dmEditModule->ColorTheme(), zv::ColorTheme::Dark);
     EXPECT_EQ(paper(), zv::darkEditorColors().paper);
     EXPECT_EQ(text(), zv::darkEditorColors().text);
+    if (standardIcons == QLatin1String("breeze")) {
+        EXPECT_EQ(QIcon::themeName(), QStringLiteral("breeze-dark"));
+    }
 
     choose("Standard");
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), standardPalette.color(QPalette::Window));
     EXPECT_EQ(dmEditModule->ColorTheme(), zv::ColorTheme::Standard);
     EXPECT_EQ(paper(), standardPaper);
+    EXPECT_EQ(QIcon::themeName(), standardIcons);
 }
 
 TEST_F(DialogCommands, HelpCommandsShowTheBoxAndOpenThePublishersPages)
