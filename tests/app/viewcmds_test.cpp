@@ -7,12 +7,12 @@
 #include "test_util.h"
 #include "zl_ini.h"
 #include "zp_class.h"
+#include "zp_doctabs.h"
 #include "zp_program.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -103,7 +103,7 @@ TEST_F(ViewCommands, ZoomIsPerTabAndComesBackAfterARestart)
 
     start();
     program->Window().ProcessParameters({});
-    QTabWidget *tabs = program->Window().pcEditorWidget();
+    TzvDocumentTabs *tabs = program->Window().pcEditorWidget();
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
         TEditorTabSheet *sheet = program->Files().CurrentEditSheet();
