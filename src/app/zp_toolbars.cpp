@@ -164,8 +164,9 @@ bool LoadToolbarLayout(const TzvIniFile &ini, QMainWindow &window, const QList<Q
 void FillToolbarMenu(QMenu &menu, const QList<QPair<QString, QToolBar *>> &items)
 {
     QList<QPair<QAction *, QToolBar *>> entries;
-    for (const auto &[caption, bar] : items) {
-        QAction *action = menu.addAction(caption);
+    for (const auto &item : items) {
+        QToolBar *bar = item.second; // a named copy: clang before 16 cannot capture structured bindings
+        QAction *action = menu.addAction(item.first);
         action->setCheckable(true);
         QObject::connect(action, &QAction::triggered, bar, [bar] { bar->setVisible(bar->isHidden()); });
         entries.append({action, bar});

@@ -174,7 +174,10 @@ TfrTextDiff::TfrTextDiff(QWidget *parent, const TzvIniFile *ini) : QWidget(paren
     layout->addWidget(tbDiff);
     layout->addWidget(spDiff, 1);
 
-    for (auto [from, to] : {std::pair{edLeft, edRight}, std::pair{edRight, edLeft}}) {
+    for (const auto &sides : {std::pair{edLeft, edRight}, std::pair{edRight, edLeft}}) {
+        // Named copies: clang before 16 cannot capture structured bindings.
+        TZevrinSynEdit *from = sides.first;
+        TZevrinSynEdit *to = sides.second;
         connect(from->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, from, to] { followScroll(from, to); });
         connect(from->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, from, to] { followScroll(from, to); });
         connect(from, &QsciScintilla::cursorPositionChanged, this, [this, from, to] {
